@@ -7,8 +7,10 @@ function(add_veltrix_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     VELTRIX_NEW_DB="${VELTRIX_NEW_DB}"
-    VELTRIX_TEST_HELPER="$<TARGET_FILE:veltrix-testhelper>")
-  add_dependencies(${name} new_db veltrix-testhelper)
+    VELTRIX_TEST_HELPER="$<TARGET_FILE:veltrix-testhelper>"
+    VELTRIX_MW_SIM="$<TARGET_FILE:veltrix-mw-sim>"
+    VELTRIX_PGCLUSTER="${PROJECT_SOURCE_DIR}/tests/support/pgcluster")
+  add_dependencies(${name} new_db veltrix-testhelper veltrix-mw-sim)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
