@@ -1,0 +1,63 @@
+// Veltrix — KPI dashboard for small businesses.
+// Opening the comparison window on the demo shop with four earlier years, until every year is
+// loaded and the first tab shows (the window waits 100 ms before it starts loading, so that
+// it can paint itself first). Target: under one second.
+
+#include "app/appcontext.h"
+#include "app/demoworkspace.h"
+#include "app/recordingprompter.h"
+#include "app/settingsloader.h"
+#include "app/settingsstore.h"
+#include "database/mainconnector.h"
+#include "engine/producecommand.h"
+#include "views/comparewindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10;
+
+    QTemporaryDir root;
+    if (DemoWorkspace::create(root.filePath(u"demo"_s), QStringLiteral(VELTRIX_NEW_DB))) {
+        QTextStream(stderr) << "cannot write the demo workspace" << Qt::endl;
+        return 1;
+    }
+    RecordingPrompter prompter;
+    AppContext context(std::make_unique<SettingsStore>(root.filePath(u"demo/settings.ini"_s)),
+                       prompter, AppLocations::inFolder(root.filePath(u"app"_s)));
+    if (!loadSettings(context).isEmpty() || !connectMainDatabase(context).isEmpty()) {
+        QTextStream(stderr) << "start-up failed" << Qt::endl;
+        return 1;
+    }
+    context.loginState() = LoginState{true, u"sysop"_s, 1, QString()};
+    ProduceCommand(context).produce({7, 2025, 6, 2026});
+
+    QList<double> timings;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        CompareWindow window(context, ComparisonRanges::Kind::Years, 4);
+        QEventLoop loop;
+        QObject::connect(&window, &CompareWindow::loaded, &loop, &QEventLoop::quit);
+        window.show();
+        loop.exec();
+        timings << timer.nsecsElapsed() / 1e6;
+        window.reject();
+    }
+    std::sort(timings.begin(), timings.end());
+    QTextStream(stdout) << "comparison window, four earlier years: median "
+                        << timings.at(timings.size() / 2) << " ms, worst " << timings.last()
+                        << " ms, of which 100 ms is the start delay (target 1000 ms)" << Qt::endl;
+    return 0;
+}
