@@ -1,0 +1,64 @@
+// Veltrix — KPI dashboard for small businesses.
+#include "setuplist.h"
+
+#include "app/appcontext.h"
+#include "app/errorreporter.h"
+#include "database/maindatabase.h"
+#include "database/recordoperations.h"
+
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+SetupList::SetupList(GridModel &grid, Columns columns)
+    : m_grid(grid)
+    , m_columns(columns)
+{}
+
+bool SetupList::isHeading(int row) const
+{
+    return m_columns.type > 0 && m_grid.cellText(row, m_columns.type) == u"1"_s;
+}
+
+namespace {
+
+// Whether the row is still in the table; a failed look-up counts as present, so that the
+// failure is reported rather than passed over.
+bool rowExists(AppContext &context, const QString &table, qint64 id)
+{
+    QSqlQuery query(context.mainDatabase().database());
+    query.prepare(u"SELECT COUNT(*) FROM \""_s + table + u"\" WHERE ID = ?"_s);
+    query.addBindValue(id);
+    return !query.exec() || !query.next() || query.value(0).toInt() > 0;
+}
+
+} // namespace
+
+bool SetupList::saveInto(AppContext &context, RecordSet &records, const QString &table,
+                         const QString &field, const Conversion &conversion,
+                         const QString &errorContext) const
+{
+    const RecordOperations operations(context.mainDatabase(), context.prompter());
+    for (int row = 1; row <= m_grid.rowCount(); ++row) {
+        if (isHeading(row))
+            continue;
+        const qint64 id = m_grid.cellText(row, 1).toLongLong();
+        if (!operations.findRecordById(records, id))
+            continue;
+        const QVariant value = conversion(m_grid.cellText(row, m_columns.editable));
+        if (records.value(field) == value)
+            continue;
+        std::optional<DbError> failure = records.setValue(field, value);
+        if (!failure)
+            failure = records.update();
+        if (!failure)
+            continue;
+        records.cancelUpdate();
+        if (failure->number == DbError::RowNotFound && !rowExists(context, table, id))
+            continue;
+        ErrorReporter(context.prompter())
+            .reportError(failure->number, failure->description, errorContext);
+        return false;
+    }
+    return true;
+}
