@@ -36,7 +36,8 @@ void UserAccounts::load()
     m_users.addColumn(u"id"_s, u"ID"_s, GridModel::AlignLeft, 0, true);
     m_users.addColumn(u"username"_s, u"Username"_s, GridModel::AlignLeft, 100, true);
     m_users.addColumn(u"password"_s, QString(), GridModel::AlignLeft, 80, false);
-    m_users.addColumn(u"type"_s, u"Type"_s, GridModel::AlignLeft, 50, true);
+    // The account type is a number (0 or 1) and reads right-aligned like every other figure.
+    m_users.addColumn(u"type"_s, u"Type"_s, GridModel::AlignRight, 50, true);
     m_users.addColumn(u"datecreated"_s, u"Date Created"_s, GridModel::AlignLeft, 130, true);
     m_users.addColumn(u"fields"_s, QString(), GridModel::AlignLeft, 80, false);
     setupGrid(m_users);

@@ -115,6 +115,10 @@ void TestUserAccountsDialog::opensOnTheFirstNameWithItsTicks()
     QCOMPARE(dialog.txtUsername()->text(), u"Anna"_s);
     QCOMPARE(dialog.txtPassword()->text(), u"anna1"_s);
     QCOMPARE(dialog.lstType()->currentText(), u"Administrator"_s);
+    const QModelIndex typeCell = dialog.lstUsers()->model()->index(0, 3);
+    QCOMPARE(typeCell.data(Qt::DisplayRole).toString(), u"1"_s);
+    QCOMPARE(typeCell.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+             Qt::AlignRight);
     // 999 is no longer listed: the other ticks show without complaint.
     QCOMPARE(ticked(dialog), (QStringList{u"1"_s, u"2"_s}));
     QVERIFY(!dialog.txtUsername()->isEnabled());
