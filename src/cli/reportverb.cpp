@@ -6,6 +6,8 @@
 #include "app/appcontext.h"
 #include "common/fileoperations.h"
 #include "common/settingsstore.h"
+#include "report/gridexport.h"
+#include "report/gridexportcommand.h"
 #include "report/gridhtml.h"
 #include "report/gridreport.h"
 #include "report/pagesetup.h"
@@ -34,7 +36,9 @@ int usageError(const QString &problem)
     err << "veltrix-cli report: " << problem << "\n"
         << "usage: veltrix-cli report --from YYYY-MM --to YYYY-MM --user NAME --password PW\n"
         << "       [--settings FILE] [--tab N] [--compare years|periods --count N]\n"
-        << "       --out FILE.html|FILE.pdf" << Qt::endl;
+        << "       --out FILE.html|FILE.pdf|FILE.xlsx|FILE.csv\n"
+        << "A workbook or CSV file holds every tab the user sees lines of unless --tab names one."
+        << Qt::endl;
     return 2;
 }
 
@@ -122,7 +126,7 @@ int report(const QStringList &arguments)
     HeadlessSession::addOptions(parser);
     parser.addOptions({{u"tab"_s, u"tab 0 to 6 (1 is the Summary with the graph)"_s, u"N"_s,
                         QString::number(TabViewBuilder::SummaryTab)},
-                       {u"out"_s, u"report file"_s, u"FILE.html|FILE.pdf"_s}});
+                       {u"out"_s, u"report file"_s, u"FILE.html|FILE.pdf|FILE.xlsx|FILE.csv"_s}});
     if (!parser.parse(QStringList{u"veltrix-cli report"_s} + arguments))
         return usageError(parser.errorText());
     const auto read = HeadlessSession::readOptions(parser);
@@ -135,8 +139,10 @@ int report(const QStringList &arguments)
         return usageError(u"--tab is a number from 0 to 6"_s);
     const QString out = parser.value(u"out"_s);
     const QString suffix = QFileInfo(out).suffix().toLower();
-    if (out.isEmpty() || (suffix != u"html"_s && suffix != u"htm"_s && suffix != u"pdf"_s))
-        return usageError(u"--out names a .html or .pdf file"_s);
+    const bool exported = GridExport::formatOf(out).has_value();
+    if (out.isEmpty() ||
+        (suffix != u"html"_s && suffix != u"htm"_s && suffix != u"pdf"_s && !exported))
+        return usageError(u"--out names a .html, .pdf, .xlsx or .csv file"_s);
 
     HeadlessSession::Session session;
     if (const int failed = session.open(options))
@@ -147,6 +153,15 @@ int report(const QStringList &arguments)
 
     if (session.figuresIncomplete(u"report"_s))
         return HeadlessSession::IncompleteFigures;
+    if (exported) {
+        const bool everyTab = !parser.isSet(u"tab"_s);
+        if (const std::optional<QString> problem =
+                GridExportCommand::exportView(context, view, out, everyTab)) {
+            QTextStream(stderr) << "veltrix-cli report: " << *problem << Qt::endl;
+            return 1;
+        }
+        return 0;
+    }
     const QString picture = GridReport::graphPicture(context, view);
     if (suffix == u"pdf"_s)
         return writePdf(context, view, picture, out);

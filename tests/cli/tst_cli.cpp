@@ -1,5 +1,6 @@
 // Veltrix — KPI dashboard for small businesses.
 #include "clirun.h"
+#include "exportreader.h"
 
 #include "cipher/passwordcipher.h"
 #include "common/settings.h"
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void reportPrintsEveryBenchmark_data();
     void reportPrintsEveryBenchmark();
     void reportHtmlKeepsItsPicture();
+    void reportExportsEveryTabOrOne();
     void encodeGif();
 
 private:
@@ -218,7 +220,7 @@ void TestCli::refuses_data()
 
     const QStringList report = QStringList{u"report"_s, u"--settings"_s, demoSettings()} +
                                asUser(u"2025-07"_s, u"2026-06"_s, u"manager"_s, u"manager1"_s);
-    const QString notAPage = u"--out names a .html or .pdf file"_s;
+    const QString notAPage = u"--out names a .html, .pdf, .xlsx or .csv file"_s;
     QTest::newRow("report: tab 7")
         << report + QStringList{u"--tab"_s, u"7"_s, u"--out"_s, u"x.pdf"_s} << 2
         << u"--tab is a number from 0 to 6"_s;
@@ -229,6 +231,10 @@ void TestCli::refuses_data()
     QTest::newRow("report: no settings")
         << report + QStringList{u"--settings"_s, u"/no/such/settings.ini"_s, u"--out"_s, u"x.pdf"_s}
         << 2 << u"there is no settings file at /no/such/settings.ini"_s;
+
+    QTest::newRow("report: unwritable export")
+        << report + QStringList{u"--out"_s, u"/no/such/folder/kpi.xlsx"_s} << 1
+        << u"Could not write /no/such/folder/kpi.xlsx"_s;
 
     QTest::newRow("gif: bad colour")
         << QStringList{u"encode-gif"_s, u"a.png"_s, u"b.gif"_s, u"--transparent"_s, u"white"_s} << 2
@@ -344,6 +350,34 @@ void TestCli::reportHtmlKeepsItsPicture()
     QCOMPARE(report({u"--tab"_s, u"2"_s, u"--out"_s, grid}).exitCode, 0);
     QVERIFY(read(grid).contains(u"</table>"_s));
     QVERIFY(!read(grid).contains(u"<img"_s));
+}
+
+void TestCli::reportExportsEveryTabOrOne()
+{
+    // Without --tab a workbook holds every tab the user sees; with it, that tab alone.
+    const QString workbook = m_dir.filePath(u"kpi.xlsx"_s);
+    const QString csv = m_dir.filePath(u"summary.csv"_s);
+    QCOMPARE(report({u"--out"_s, workbook}).exitCode, 0);
+    QCOMPARE(report({u"--tab"_s, u"1"_s, u"--out"_s, csv}).exitCode, 0);
+    const QJsonArray sheets = readExport(workbook);
+    QStringList names;
+    for (const QJsonValue &sheet : sheets)
+        names << sheet[u"name"_s].toString();
+    QCOMPARE(names, (QStringList{u"All"_s, u"Summary"_s, u"Labour"_s, u"Parts"_s, u"Paint"_s,
+                                 u"Repair Orders"_s, u"Financial"_s}));
+    // The same figures either way: the CSV's Summary lines are the Summary sheet's rows.
+    const QJsonArray summary = sheets[1][u"rows"_s].toArray();
+    const QJsonArray lines = readExport(csv).first()[u"rows"_s].toArray();
+    QCOMPARE(lines.size(), summary.size() - 4);
+    for (qsizetype line = 1; line < lines.size(); ++line) {
+        const QJsonArray fields = lines[line].toArray();
+        QCOMPARE(fields[0][u"value"_s].toString(), u"Summary"_s);
+        QCOMPARE(fields[2][u"value"_s].toString(), summary[line + 4][1][u"value"_s].toString());
+        const QString value = fields[3][u"value"_s].toString();
+        const double sheetValue = summary[line + 4][2][u"value"_s].toDouble();
+        QCOMPARE(value.endsWith(u'%') ? value.chopped(1).toDouble() / 100 : value.toDouble(),
+                 sheetValue);
+    }
 }
 
 void TestCli::encodeGif()

@@ -5,6 +5,7 @@
 #include "app/contextwiring.h"
 #include "app/loadingwindow.h"
 #include "app/webpages.h"
+#include "report/gridexportcommand.h"
 #include "report/gridreport.h"
 #include "report/printwindow.h"
 #include "setup/hourlyratesdialog.h"
@@ -101,6 +102,7 @@ void MainWindow::buildMenus()
                                  QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     m_itemPrint = file->addAction(u"&Print"_s, this, &MainWindow::print);
     m_itemPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_itemExport = file->addAction(u"&Export…"_s, this, &MainWindow::exportGrid);
     file->addSeparator();
     file->addAction(u"&Exit"_s, this, &QWidget::close);
 
@@ -246,6 +248,7 @@ void MainWindow::updateLoginState()
     m_itemLogoff->setEnabled(login.loggedIn);
     m_itemProduce->setEnabled(login.loggedIn);
     m_itemPrint->setEnabled(login.loggedIn);
+    m_itemExport->setEnabled(login.loggedIn);
 }
 
 void MainWindow::login(const QString &userName, const QString &password)
@@ -327,6 +330,11 @@ void MainWindow::updateToDateNote()
 void MainWindow::print()
 {
     GridReport::printGrid(m_context, this, *m_tabView);
+}
+
+void MainWindow::exportGrid()
+{
+    GridExportCommand::run(m_context, this, *m_tabView);
 }
 
 void MainWindow::stepPreviousMonth()

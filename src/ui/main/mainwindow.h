@@ -37,6 +37,8 @@ public:
     bool logoff(bool reset);
     void produce();
     void print();
+    // The grid, or every tab the user may see, to a workbook or CSV file.
+    void exportGrid();
     void stepPreviousMonth();
     void stepFollowingMonth();
     void stepPreviousYear();
@@ -68,6 +70,7 @@ public:
     QAction *itemProduce() const { return m_itemProduce; }
     QAction *itemLogoff() const { return m_itemLogoff; }
     QAction *itemPrint() const { return m_itemPrint; }
+    QAction *itemExport() const { return m_itemExport; }
     QAction *itemSetupHours() const { return m_itemSetupHours; }
     QAction *itemSetupMapping() const { return m_itemSetupMapping; }
     QAction *itemSetupUsers() const { return m_itemSetupUsers; }
@@ -111,6 +114,7 @@ private:
     QAction *m_itemProduce = nullptr;
     QAction *m_itemLogoff = nullptr;
     QAction *m_itemPrint = nullptr;
+    QAction *m_itemExport = nullptr;
     QAction *m_menuSetup = nullptr;
     QAction *m_itemSetupUsers = nullptr;
     QAction *m_itemSetupHours = nullptr;

@@ -12,6 +12,7 @@
 #include "common/numberformat.h"
 #include "common/settingsstore.h"
 #include "engine/rangeloader.h"
+#include "report/gridexportcommand.h"
 #include "report/gridreport.h"
 #include "views/kpigrid.h"
 #include "views/tabviewbuilder.h"
@@ -55,6 +56,7 @@ CompareWindow::CompareWindow(AppContext &context, ComparisonRanges::Kind kind, i
 
     auto *menu = new QMenuBar(this);
     menu->addAction(u"&Print"_s, this, &CompareWindow::print);
+    menu->addAction(u"&Export…"_s, this, &CompareWindow::exportGrid);
     menu->addAction(u"&Close"_s, this, &QDialog::accept);
 
     connect(m_tabButtons, &TabButtons::tabClicked, this, &CompareWindow::selectTab);
@@ -171,6 +173,13 @@ void CompareWindow::print()
     if (m_loading)
         return;
     GridReport::printGrid(m_context, this, *m_tabView);
+}
+
+void CompareWindow::exportGrid()
+{
+    if (m_loading)
+        return;
+    GridExportCommand::run(m_context, this, *m_tabView);
 }
 
 void CompareWindow::layoutLoadingPanel()

@@ -34,6 +34,7 @@ public:
 
     void selectTab(int tab);
     void print();
+    void exportGrid();
     bool isLoading() const { return m_loading; }
 
     KpiTabView *tabView() const { return m_tabView; }

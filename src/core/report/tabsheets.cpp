@@ -1,0 +1,65 @@
+// Veltrix — KPI dashboard for small businesses.
+#include "tabsheets.h"
+
+#include "engine/perioddataset.h"
+#include "grid/gridmodel.h"
+#include "views/kpigrid.h"
+#include "views/tabviewbuilder.h"
+
+using namespace Qt::StringLiterals;
+
+TabSheets::TabSheets(PeriodDataSet &data, MainDatabase &database, Prompter &prompter,
+                     const NumberFormat &numbers, const LoginState &login)
+    : m_data(data)
+    , m_database(database)
+    , m_prompter(prompter)
+    , m_numbers(numbers)
+    , m_login(login)
+{}
+
+QString TabSheets::caption(int tab)
+{
+    return TabViewBuilder::tabCaptions().value(tab).remove(u'&');
+}
+
+GridExport::Sheet TabSheets::current(const GridModel &grid, int tab) const
+{
+    return {caption(tab), GridTable::fromGrid(grid, m_numbers)};
+}
+
+namespace {
+
+bool showsAFieldLine(const GridModel &grid)
+{
+    const int typeColumn = grid.columnIndex(u"type"_s);
+    for (int row = 1; row <= grid.rowCount(); ++row) {
+        if (grid.isRowVisible(row) && grid.cellText(row, typeColumn) != u"1"_s)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QList<GridExport::Sheet> TabSheets::everyTab(const GridModel &shape, int pastCount)
+{
+    QList<GridExport::Sheet> sheets;
+    for (int tab = 0; tab < TabViewBuilder::TabCount; ++tab) {
+        GridModel grid;
+        for (int c = 1; c <= shape.columnCount(); ++c) {
+            const GridModel::Column &column = shape.column(c);
+            grid.addColumn(column.key, column.header, column.alignment, column.width,
+                           column.visible);
+        }
+        grid.setFont(shape.font());
+        TabViewBuilder(m_data, m_database, m_prompter, m_numbers, m_login, grid)
+            .buildTabView(tab, pastCount);
+        if (pastCount > 0)
+            KpiGrid(grid, m_data, m_database, m_prompter, m_numbers).computeAverages(pastCount);
+        if (showsAFieldLine(grid))
+            sheets << current(grid, tab);
+    }
+    // The windows read slot 0 unless they say otherwise.
+    m_data.setCurrentSlot(0);
+    return sheets;
+}

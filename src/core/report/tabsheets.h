@@ -1,0 +1,35 @@
+// Veltrix — KPI dashboard for small businesses.
+#pragma once
+
+#include "gridexport.h"
+
+class GridModel;
+class MainDatabase;
+class NumberFormat;
+class PeriodDataSet;
+class Prompter;
+struct LoginState;
+
+// The sheets of an export: the grid on screen, or every tab the logged-in user sees lines of,
+// each built as its window would show it with the same columns (the comparison's periods and
+// averages included).
+class TabSheets
+{
+public:
+    TabSheets(PeriodDataSet &data, MainDatabase &database, Prompter &prompter,
+              const NumberFormat &numbers, const LoginState &login);
+
+    // The tab's caption without its access key: "Repair Orders".
+    static QString caption(int tab);
+    GridExport::Sheet current(const GridModel &grid, int tab) const;
+    // Tabs whose Field lines the user may not see (headings alone) are left out. The grid
+    // gives the columns; pastCount is 0 for the main window, 1 to 4 for the comparison.
+    QList<GridExport::Sheet> everyTab(const GridModel &shape, int pastCount);
+
+private:
+    PeriodDataSet &m_data;
+    MainDatabase &m_database;
+    Prompter &m_prompter;
+    const NumberFormat &m_numbers;
+    const LoginState &m_login;
+};

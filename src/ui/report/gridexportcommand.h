@@ -1,0 +1,25 @@
+// Veltrix — KPI dashboard for small businesses.
+#pragma once
+
+#include "report/gridexport.h"
+
+#include <optional>
+
+class AppContext;
+class KpiTabView;
+class QWidget;
+
+// The Export command of the KPI windows: the view's grid, or every tab the user may see with
+// the same columns, written to a workbook or a CSV file.
+namespace GridExportCommand {
+
+QList<GridExport::Sheet> sheets(AppContext &context, const KpiTabView &view, bool everyTab);
+// The business, the produced range and today, as every sheet's heading says.
+GridExport::Heading heading(AppContext &context);
+// Nothing on success, else why nothing was written.
+std::optional<QString> exportView(AppContext &context, const KpiTabView &view, const QString &path,
+                                  bool everyTab);
+// Asks what and where, writes, and says so when it could not.
+void run(AppContext &context, QWidget *owner, const KpiTabView &view);
+
+} // namespace GridExportCommand

@@ -1,0 +1,39 @@
+#!/usr/bin/env python3
+# Reads an exported workbook (openpyxl) or CSV file (the csv module) back and prints it as
+# JSON: what a spreadsheet user would open, read by programs that share no code with ours.
+import csv
+import json
+import sys
+
+
+def colour(value):
+    if value is None or value.type != "rgb" or not isinstance(value.rgb, str):
+        return None
+    return "#" + value.rgb[-6:].lower()
+
+
+def workbook(path):
+    import openpyxl
+
+    sheets = []
+    for sheet in openpyxl.load_workbook(path).worksheets:
+        rows = []
+        for row in sheet.iter_rows(min_row=1):
+            rows.append([{
+                "value": cell.value,
+                "format": cell.number_format,
+                "fill": colour(cell.fill.fgColor) if cell.fill.fill_type == "solid" else None,
+                "font": colour(cell.font.color) if cell.font.color is not None else None,
+                "bold": bool(cell.font.b),
+            } for cell in row])
+        sheets.append({"name": sheet.title, "rows": rows})
+    return sheets
+
+
+def comma_separated(path):
+    with open(path, newline="", encoding="utf-8-sig") as file:
+        return [{"name": "", "rows": [[{"value": v} for v in row] for row in csv.reader(file)]}]
+
+
+path = sys.argv[1]
+json.dump(workbook(path) if path.endswith(".xlsx") else comma_separated(path), sys.stdout)
