@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 # Reads an exported workbook (openpyxl) or CSV file (the csv module) back and prints it as
-# JSON: what a spreadsheet user would open, read by programs that share no code with ours.
+# JSON: what a spreadsheet user would open, read by programs that share no code with ours. A CSV
+# file's lines are grouped into one sheet per value of its first column, each headed by the
+# header line.
 import csv
 import json
 import sys
@@ -32,7 +34,13 @@ def workbook(path):
 
 def comma_separated(path):
     with open(path, newline="", encoding="utf-8-sig") as file:
-        return [{"name": "", "rows": [[{"value": v} for v in row] for row in csv.reader(file)]}]
+        header, *lines = list(csv.reader(file))
+    assert header[0] == "Tab"
+    sheets = {}
+    for line in lines:
+        sheets.setdefault(line[0], [header[1:]]).append(line[1:])
+    return [{"name": name, "rows": [[{"value": v} for v in row] for row in rows]}
+            for name, rows in sheets.items()]
 
 
 path = sys.argv[1]

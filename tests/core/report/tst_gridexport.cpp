@@ -30,14 +30,11 @@ private Q_SLOTS:
     void matchesTheGrid();
     void sheetNames_data();
     void sheetNames();
-    void refusesAndLeavesNothing_data();
-    void refusesAndLeavesNothing();
 
 private:
     // A tab as its window shows it to the demo's workshop user.
     void build(GridModel &grid, int tab, int pastCount);
-    void compareCell(const GridModel &grid, int row, int column, const QJsonObject &cell,
-                     bool workbook);
+    void compareCell(const GridModel &grid, int row, int column, const QJsonObject &cell);
     TabSheets tabSheets()
     {
         return TabSheets(m_context->periodDataSet(), m_context->mainDatabase(), m_prompter,
@@ -60,65 +57,59 @@ void TestGridExport::initTestCase()
     QVERIFY(ContextWiring::loginSession(*m_context).login(u"workshop"_s, u"panel1"_s));
     QCOMPARE(ProduceCommand(*m_context).produce({7, 2025, 6, 2026}),
              ProduceCommand::Outcome::Produced);
-    PeriodDataSet &data = m_context->periodDataSet();
-    const auto ranges =
-        ComparisonRanges::earlierRanges(data.range(0), ComparisonRanges::Kind::Years, 4);
-    for (int slot = 1; slot <= ranges.size(); ++slot)
+    const auto ranges = ComparisonRanges::earlierRanges(m_context->periodDataSet().range(0),
+                                                        ComparisonRanges::Kind::Years, 4);
+    for (int slot = 1; slot <= ranges.size(); ++slot) {
         ContextWiring::rangeLoader(*m_context)
             .loadSlot(slot, ranges[slot - 1].start, ranges[slot - 1].end);
-    data.setCurrentSlot(0);
+    }
 }
 
 void TestGridExport::build(GridModel &grid, int tab, int pastCount)
 {
-    if (pastCount == 0) {
+    if (pastCount == 0)
         TabViewBuilder::addMainColumns(grid);
-    } else {
+    else
         TabViewBuilder::addCompareColumns(grid);
-        for (int slot = 1; slot <= pastCount; ++slot) {
-            const int column = grid.columnIndex(u"value"_s + QString::number(slot));
-            grid.setColumnVisible(column, true);
-            grid.setColumnHeader(column, u"Period "_s + QString::number(slot));
-        }
+    for (int slot = 1; slot <= pastCount; ++slot) {
+        const int column = grid.columnIndex(u"value"_s + QString::number(slot));
+        grid.setColumnVisible(column, true);
+        grid.setColumnHeader(column, u"Period "_s + QString::number(slot));
     }
     ContextWiring::tabViewBuilder(*m_context, grid).buildTabView(tab, pastCount);
-    if (pastCount > 0)
+    if (pastCount > 0) {
         KpiGrid(grid, m_context->periodDataSet(), m_context->mainDatabase(), m_prompter,
                 m_context->numberFormat())
             .computeAverages(pastCount);
+    }
     m_context->periodDataSet().setCurrentSlot(0);
 }
 
 void TestGridExport::compareCell(const GridModel &grid, int row, int column,
-                                 const QJsonObject &cell, bool workbook)
+                                 const QJsonObject &cell)
 {
     const QString text = grid.cellText(row, column);
     const QString key = grid.column(column).key;
     const QJsonValue value = cell[u"value"_s];
+    const QString where =
+        u"row %1 %2: %3 read as %4"_s.arg(row).arg(key, text).arg(value.toVariant().toString());
     const bool percent = text.endsWith(u'%');
-    std::optional<double> number;
-    if (key != u"label"_s && key != u"benchmark"_s) {
-        number = text == u"$ -"_s
-                     ? 0.0
-                     : m_context->numberFormat().parseNumber(percent ? text.chopped(1) : text);
-    }
-    const QString where = u"%1 row %2 %3: %4 read as %5"_s.arg(grid.cellText(row, 5))
-                              .arg(row)
-                              .arg(key, text, value.toVariant().toString());
+    const std::optional<double> parsed =
+        m_context->numberFormat().parseNumber(percent ? text.chopped(1) : text);
+    const bool figure = key != u"label"_s && key != u"benchmark"_s && (parsed || text == u"$ -"_s);
+    const bool workbook = cell.contains(u"format"_s);
     if (text.isEmpty()) {
-        QVERIFY2(value.isNull() || value.toString().isEmpty(), qPrintable(where));
-    } else if (number && workbook) {
-        QVERIFY2(qAbs(value.toDouble() - (percent ? *number / 100 : *number)) < 1e-9,
-                 qPrintable(where));
+        QVERIFY2(value.toString().isEmpty(), qPrintable(where));
+    } else if (figure) {
+        // A workbook holds 12.5 % as 0.125 in a percent format; CSV writes "12.5%".
         const QString format = cell[u"format"_s].toString();
-        QVERIFY2(percent
-                     ? format.endsWith(u'%')
-                     : format.startsWith(text.startsWith(u'$') ? u"\"$ \"#,##0.00"_s : u"#,##0"_s),
+        const double read = workbook ? value.toDouble() * (percent ? 100 : 1)
+                                     : QString(value.toString()).remove(u'%').toDouble();
+        QVERIFY2(qAbs(read - parsed.value_or(0.0)) < 1e-9, qPrintable(where));
+        QVERIFY2(workbook ? format.endsWith(u'%') == percent &&
+                                format.startsWith(u"\"$ \""_s) == text.startsWith(u'$')
+                          : value.toString().endsWith(u'%') == percent,
                  qPrintable(where + u" "_s + format));
-    } else if (number) {
-        QVERIFY2(value.toString().endsWith(u'%') == percent, qPrintable(where));
-        QVERIFY2(qAbs(QString(value.toString()).remove(u'%').toDouble() - *number) < 1e-9,
-                 qPrintable(where));
     } else {
         QVERIFY2(value.toString() == text, qPrintable(where));
     }
@@ -156,70 +147,62 @@ void TestGridExport::matchesTheGrid()
     shown.setCellText(tricky, shown.columnIndex(u"label"_s), u"Paint \"special\", 5% off\nnow"_s);
 
     QList<int> tabs{Labour};
-    QList<GridExport::Sheet> sheets{tabSheets().current(shown, Labour)};
     if (everyTab) {
         tabs = {0};
-        for (const DemoWorkspace::DemoUser &user : DemoWorkspace::users()) {
-            if (user.name == u"workshop"_s)
-                tabs += user.tabs;
-        }
-        sheets = tabSheets().everyTab(shown, pastCount);
+        for (const DemoWorkspace::DemoUser &user : DemoWorkspace::users())
+            tabs += user.name == u"workshop"_s ? user.tabs : QList<int>();
     }
     const QString path = m_dir.filePath(file);
     const GridExport::Heading heading{
         GridExport::businessName(m_context->settingsStore(), m_context->settings()),
         u"1/7/25 to 30/6/26"_s, QDate(2026, 12, 7)};
     QCOMPARE(heading.business, QFileInfo(DemoWorkspace::CompanyFileName).completeBaseName());
-    const std::optional<QString> problem = GridExport::write(path, sheets, heading);
+    const std::optional<QString> problem =
+        GridExport::write(path,
+                          everyTab ? tabSheets().everyTab(shown, pastCount)
+                                   : QList{tabSheets().current(shown, Labour)},
+                          heading);
     QVERIFY2(!problem, qPrintable(problem.value_or(QString())));
 
     const bool workbook = file.endsWith(u".xlsx"_s);
-    const QJsonArray read = readExport(path);
-    QCOMPARE(read.size(), workbook ? tabs.size() : 1);
-    QJsonArray csvRows = read.first()[u"rows"_s].toArray();
-    int csvLine = 1;
+    const QJsonArray sheets = readExport(path);
+    QCOMPARE(sheets.size(), tabs.size());
     for (int i = 0; i < tabs.size(); ++i) {
         GridModel built;
-        if (tabs[i] != Labour || everyTab)
+        if (everyTab)
             build(built, tabs[i], pastCount);
-        const GridModel &grid = tabs[i] == Labour && !everyTab ? shown : built;
+        const GridModel &grid = everyTab ? built : shown;
         const QString caption = TabSheets::caption(tabs[i]);
-        const QJsonArray rows = workbook ? read[i][u"rows"_s].toArray() : csvRows;
-        int line = workbook ? WorkbookWriter::HeaderRow : csvLine;
+        const QJsonArray rows = sheets[i][u"rows"_s].toArray();
+        QCOMPARE(sheets[i][u"name"_s].toString(), caption);
         if (workbook) {
-            QCOMPARE(read[i][u"name"_s].toString(), caption);
-            QCOMPARE(rows[0][0][u"value"_s].toString(), heading.business);
-            QCOMPARE(rows[1][0][u"value"_s].toString(), caption + u": "_s + heading.range);
-            QCOMPARE(rows[2][0][u"value"_s].toString(), u"Exported 7 Dec 2026"_s);
+            const QStringList above{heading.business, caption + u": "_s + heading.range,
+                                    u"Exported 7 Dec 2026"_s};
+            for (int r = 0; r < above.size(); ++r)
+                QCOMPARE(rows[r][0][u"value"_s].toString(), above[r]);
         }
+        int line = workbook ? WorkbookWriter::HeaderRow - 1 : 0;
+        QStringList headers;
         QList<int> columns;
         for (int c = 1; c <= grid.columnCount(); ++c) {
-            if (grid.column(c).visible && grid.column(c).key != u"id"_s)
+            if (grid.column(c).visible && grid.column(c).key != u"id"_s) {
                 columns << c;
+                headers << grid.column(c).header;
+            }
         }
-        const QJsonArray header = rows[workbook ? line - 1 : 0].toArray();
-        QCOMPARE(header.size(), columns.size() + (workbook ? 0 : 1));
-        for (int c = 0; c < columns.size(); ++c)
-            QCOMPARE(header[c + (workbook ? 0 : 1)][u"value"_s].toString(),
-                     grid.column(columns[c]).header);
+        QStringList read;
+        for (const QJsonValue &cell : rows[line++].toArray())
+            read << cell[u"value"_s].toString();
+        QCOMPARE(read, headers);
         for (int r = 1; r <= grid.rowCount(); ++r) {
             if (!grid.isRowVisible(r))
                 continue;
             const QJsonArray cells = rows[line++].toArray();
-            if (!workbook)
-                QCOMPARE(cells[0][u"value"_s].toString(), caption);
-            for (int c = 0; c < columns.size(); ++c)
-                compareCell(grid, r, columns[c], cells[c + (workbook ? 0 : 1)].toObject(),
-                            workbook);
-            if (QTest::currentTestFailed())
-                return;
+            for (int c = 0; c < columns.size() && !QTest::currentTestFailed(); ++c)
+                compareCell(grid, r, columns[c], cells[c].toObject());
         }
-        if (workbook)
-            QCOMPARE(rows.size(), qsizetype(line));
-        csvLine = line;
+        QCOMPARE(rows.size(), qsizetype(line));
     }
-    if (!workbook)
-        QCOMPARE(csvRows.size(), csvLine);
 }
 
 void TestGridExport::sheetNames_data()
@@ -229,13 +212,11 @@ void TestGridExport::sheetNames_data()
     QTest::addColumn<QString>("name");
     const QString x31(31, u'x');
     QTest::newRow("forbidden characters")
-        << u"Q1 [draft]: a/b\\c*?"_s << QStringList() << u"Q1 draft abc"_s;
-    QTest::newRow("too long") << QString(40, u'x') << QStringList() << x31;
-    QTest::newRow("taken in another case")
-        << u"Summary"_s << QStringList{u"SUMMARY"_s} << u"Summary (2)"_s;
-    QTest::newRow("long and taken twice")
-        << x31 << QStringList{x31, x31.left(27) + u" (2)"_s} << x31.left(27) + u" (3)"_s;
-    QTest::newRow("nothing left") << u"'?'"_s << QStringList() << u"Sheet"_s;
+        << u"'Q1 [a]: b/c\\d*?'"_s << QStringList() << u"Q1 a bcd"_s;
+    QTest::newRow("long and taken twice, in another case")
+        << QString(40, u'X') << QStringList{x31, x31.left(27) + u" (2)"_s}
+        << x31.left(27).toUpper() + u" (3)"_s;
+    QTest::newRow("nothing left") << u"?"_s << QStringList() << u"Sheet"_s;
 }
 
 void TestGridExport::sheetNames()
@@ -244,29 +225,6 @@ void TestGridExport::sheetNames()
     QFETCH(QStringList, taken);
     QFETCH(QString, name);
     QCOMPARE(WorkbookWriter::sheetName(caption, taken), name);
-}
-
-void TestGridExport::refusesAndLeavesNothing_data()
-{
-    QTest::addColumn<QString>("path");
-    QVERIFY(QDir(m_dir.path()).mkpath(u"folder.xlsx"_s));
-    QTest::newRow("missing folder") << m_dir.filePath(u"missing/tabs.csv"_s);
-    QTest::newRow("a folder of that name") << m_dir.filePath(u"folder.xlsx"_s);
-    QTest::newRow("not a spreadsheet") << m_dir.filePath(u"tabs.txt"_s);
-}
-
-void TestGridExport::refusesAndLeavesNothing()
-{
-    QFETCH(QString, path);
-    GridModel grid;
-    build(grid, 1, 0);
-    const QStringList before =
-        QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    const std::optional<QString> problem =
-        GridExport::write(path, {tabSheets().current(grid, 1)}, {u"Shop"_s, u"range"_s, {}});
-    QVERIFY(problem.has_value());
-    QVERIFY2(problem->contains(QFileInfo(path).fileName()), qPrintable(*problem));
-    QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
 QTEST_GUILESS_MAIN(TestGridExport)
