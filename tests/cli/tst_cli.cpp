@@ -359,16 +359,13 @@ void TestCli::reportExportsEveryTabOrOne()
     const QString csv = m_dir.filePath(u"labour.csv"_s);
     QCOMPARE(report({u"--out"_s, workbook}).exitCode, 0);
     QCOMPARE(report({u"--tab"_s, u"2"_s, u"--out"_s, csv}).exitCode, 0);
-    const auto names = [](const QJsonArray &sheets) {
-        QStringList names;
-        for (const QJsonValue &sheet : sheets)
+    QStringList names;
+    for (const QString &out : {workbook, csv}) {
+        for (const QJsonValue &sheet : readExport(out))
             names << sheet[u"name"_s].toString();
-        return names;
-    };
-    QCOMPARE(names(readExport(workbook)),
-             (QStringList{u"All"_s, u"Summary"_s, u"Labour"_s, u"Parts"_s, u"Paint"_s,
-                          u"Repair Orders"_s, u"Financial"_s}));
-    QCOMPARE(names(readExport(csv)), QStringList{u"Labour"_s});
+    }
+    QCOMPARE(names, (QStringList{u"All"_s, u"Summary"_s, u"Labour"_s, u"Parts"_s, u"Paint"_s,
+                                 u"Repair Orders"_s, u"Financial"_s, u"Labour"_s}));
 }
 
 void TestCli::encodeGif()

@@ -9,27 +9,20 @@ import sys
 
 
 def colour(value):
-    if value is None or value.type != "rgb" or not isinstance(value.rgb, str):
-        return None
-    return "#" + value.rgb[-6:].lower()
+    ok = value is not None and value.type == "rgb" and isinstance(value.rgb, str)
+    return "#" + value.rgb[-6:].lower() if ok else None
 
 
 def workbook(path):
     import openpyxl
 
-    sheets = []
-    for sheet in openpyxl.load_workbook(path).worksheets:
-        rows = []
-        for row in sheet.iter_rows(min_row=1):
-            rows.append([{
-                "value": cell.value,
-                "format": cell.number_format,
-                "fill": colour(cell.fill.fgColor) if cell.fill.fill_type == "solid" else None,
-                "font": colour(cell.font.color) if cell.font.color is not None else None,
-                "bold": bool(cell.font.b),
-            } for cell in row])
-        sheets.append({"name": sheet.title, "rows": rows})
-    return sheets
+    return [{"name": sheet.title, "rows": [[{
+        "value": cell.value,
+        "format": cell.number_format,
+        "fill": colour(cell.fill.fgColor) if cell.fill.fill_type == "solid" else None,
+        "font": colour(cell.font.color),
+        "bold": bool(cell.font.b),
+    } for cell in row] for row in sheet.iter_rows()]} for sheet in openpyxl.load_workbook(path)]
 
 
 def comma_separated(path):

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QRadioButton>
 
 class Prompter;
 class QLineEdit;
-class QRadioButton;
 
 // Asks what to export and where: this tab or every tab the user may see, into a file whose
 // extension (.xlsx or .csv) gives the format.

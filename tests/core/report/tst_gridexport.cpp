@@ -59,10 +59,9 @@ void TestGridExport::initTestCase()
              ProduceCommand::Outcome::Produced);
     const auto ranges = ComparisonRanges::earlierRanges(m_context->periodDataSet().range(0),
                                                         ComparisonRanges::Kind::Years, 4);
-    for (int slot = 1; slot <= ranges.size(); ++slot) {
+    for (int slot = 1; slot <= ranges.size(); ++slot)
         ContextWiring::rangeLoader(*m_context)
             .loadSlot(slot, ranges[slot - 1].start, ranges[slot - 1].end);
-    }
 }
 
 void TestGridExport::build(GridModel &grid, int tab, int pastCount)
@@ -71,18 +70,14 @@ void TestGridExport::build(GridModel &grid, int tab, int pastCount)
         TabViewBuilder::addMainColumns(grid);
     else
         TabViewBuilder::addCompareColumns(grid);
-    for (int slot = 1; slot <= pastCount; ++slot) {
-        const int column = grid.columnIndex(u"value"_s + QString::number(slot));
-        grid.setColumnVisible(column, true);
-        grid.setColumnHeader(column, u"Period "_s + QString::number(slot));
-    }
+    for (int slot = 1; slot <= pastCount; ++slot)
+        grid.setColumnVisible(grid.columnIndex(u"value"_s + QString::number(slot)), true);
     ContextWiring::tabViewBuilder(*m_context, grid).buildTabView(tab, pastCount);
     if (pastCount > 0) {
         KpiGrid(grid, m_context->periodDataSet(), m_context->mainDatabase(), m_prompter,
                 m_context->numberFormat())
             .computeAverages(pastCount);
     }
-    m_context->periodDataSet().setCurrentSlot(0);
 }
 
 void TestGridExport::compareCell(const GridModel &grid, int row, int column,
@@ -182,18 +177,15 @@ void TestGridExport::matchesTheGrid()
                 QCOMPARE(rows[r][0][u"value"_s].toString(), above[r]);
         }
         int line = workbook ? WorkbookWriter::HeaderRow - 1 : 0;
-        QStringList headers;
+        const QJsonArray header = rows[line++].toArray();
         QList<int> columns;
         for (int c = 1; c <= grid.columnCount(); ++c) {
-            if (grid.column(c).visible && grid.column(c).key != u"id"_s) {
+            if (grid.column(c).visible && grid.column(c).key != u"id"_s)
                 columns << c;
-                headers << grid.column(c).header;
-            }
         }
-        QStringList read;
-        for (const QJsonValue &cell : rows[line++].toArray())
-            read << cell[u"value"_s].toString();
-        QCOMPARE(read, headers);
+        QCOMPARE(header.size(), columns.size());
+        for (int c = 0; c < columns.size(); ++c)
+            QCOMPARE(header[c][u"value"_s].toString(), grid.column(columns[c]).header);
         for (int r = 1; r <= grid.rowCount(); ++r) {
             if (!grid.isRowVisible(r))
                 continue;

@@ -1,6 +1,7 @@
 // Veltrix — KPI dashboard for small businesses.
 #include "../setupedit.h"
 #include "clirun.h"
+#include "exportreader.h"
 #include "modalwindow.h"
 #include "testworkspace.h"
 
@@ -10,6 +11,7 @@
 #include "grid/gridmodel.h"
 #include "grid/gridoperations.h"
 #include "main/mainwindow.h"
+#include "report/exportdialog.h"
 #include "report/gridreport.h"
 #include "report/printwindow.h"
 #include "setup/hourlyratesdialog.h"
@@ -53,6 +55,8 @@ private Q_SLOTS:
     void loginFollowsTheAccount_data();
     void loginFollowsTheAccount();
     void mappingAndRatesReachTheNextProduce();
+    void exportWritesOrSaysWhy_data();
+    void exportWritesOrSaysWhy();
 
 private:
     bool connectWorkspace()
@@ -399,6 +403,38 @@ void TestMainWindow::loginFollowsTheAccount()
     QVERIFY(!window->menuSetup()->isEnabled());
     QVERIFY(!window->itemPrint()->isEnabled());
     QVERIFY(!window->itemLogoff()->isEnabled());
+}
+
+void TestMainWindow::exportWritesOrSaysWhy_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("everyTab");
+    QTest::addColumn<int>("sheets"); // 0: nothing written
+    // Workshop sees lines of the Summary, Labour and Repair Orders tabs, so of All too.
+    QTest::newRow("every tab, workbook") << u"kpi.xlsx"_s << true << 4;
+    QTest::newRow("this tab, missing folder") << u"missing/kpi.csv"_s << false << 0;
+}
+
+void TestMainWindow::exportWritesOrSaysWhy()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, everyTab);
+    QFETCH(int, sheets);
+    QTemporaryDir dir;
+    auto window = openOnDemo(dir.filePath(u"demo"_s));
+    QVERIFY(window);
+    window->login(u"workshop"_s, u"panel1"_s);
+    window->produce();
+    m_workspace->prompter().clearMessages();
+    const QString path = dir.filePath(file);
+    whenModalOpens<ExportDialog>([&](ExportDialog &dialog) {
+        dialog.txtFile()->setText(path);
+        dialog.optEveryTab()->setChecked(everyTab);
+        dialog.accept();
+    });
+    window->itemExport()->trigger();
+    QCOMPARE(m_workspace->prompter().messages().size(), sheets > 0 ? 0 : 1);
+    QCOMPARE(readExport(path).size(), sheets);
 }
 
 namespace {
