@@ -78,10 +78,11 @@ GridTable GridTable::fromGrid(const GridModel &grid, const NumberFormat &numbers
         for (const int c : indexes) {
             const GridModel::Cell &source = grid.cell(r, c);
             const QString text = grid.cellText(r, c);
-            Cell cell = holdsFigures(grid.column(c).key) ? figure(text, numbers) : Cell{};
-            if (!holdsFigures(grid.column(c).key)) {
+            Cell cell = figure(text, numbers);
+            if (!holdsFigures(grid.column(c).key) && !text.isEmpty()) {
+                cell = Cell();
+                cell.kind = Kind::Text;
                 cell.shown = text;
-                cell.kind = text.isEmpty() ? Kind::Empty : Kind::Text;
             }
             const GridModel::Font &font = source.font ? *source.font : grid.font();
             cell.alignment = source.alignment;
