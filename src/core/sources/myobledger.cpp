@@ -135,7 +135,9 @@ AccountActivity MyobLedger::activity(const QString &code, const QDate &from, con
     result.number = query.value(1).toString();
     result.name = query.value(2).toString();
 
-    const QVariantList range{accountId, MyobSource::sqlDate(from), MyobSource::sqlDate(to)};
+    // Dates go as dates: an ODBC driver binds them as SQL dates, and the company file's
+    // MYOBDATE collation reads the YYYY-MM-DD text the built-in engine is given.
+    const QVariantList range{accountId, from, to};
     if ((result.error = run(query, movementSql(), range)))
         return result;
     if (query.next()) {
@@ -146,7 +148,7 @@ AccountActivity MyobLedger::activity(const QString &code, const QDate &from, con
     if ((result.error = run(query, linesSql(), range)))
         return result;
     while (query.next()) {
-        result.lines.append({dateOf(query.value(1)), u'#' + query.value(0).toString(),
+        result.lines.append({dateOf(query.value(1)), query.value(0).toString(),
                              query.value(2).toString(), query.value(3).toDouble()});
     }
     return result;
