@@ -39,25 +39,6 @@ const FormulaTable::Step *stepFor(qint64 fieldId)
     return nullptr;
 }
 
-// The sign a node's amount is written with, so that the Field's accounts add up to it: the
-// grid shows costs as magnitudes, and a formula reads signed values or magnitudes.
-template<typename Use>
-double factorFor(qint64 id, double signedValue, Use use, Use shown, Use magnitude)
-{
-    if (use == magnitude)
-        return signedValue < 0 ? -1.0 : 1.0;
-    if (use != shown)
-        return 1.0;
-    switch (UsualSign::of(id)) {
-    case UsualSign::Negative:
-        return -1.0;
-    case UsualSign::Positive:
-        return 1.0;
-    default:
-        return signedValue < 0 ? -1.0 : 1.0;
-    }
-}
-
 // The period data set reads the current slot: look at another one for a while.
 class SlotSwitch
 {
@@ -134,6 +115,22 @@ std::optional<Explanation> FigureExplainer::explain(qint64 fieldId, int slot)
     return root;
 }
 
+double FigureExplainer::factorFor(qint64 id, double signedValue, Use use)
+{
+    if (use == Use::Magnitude)
+        return signedValue < 0 ? -1.0 : 1.0;
+    if (use == Use::Signed)
+        return 1.0;
+    switch (UsualSign::of(id)) {
+    case UsualSign::Negative:
+        return -1.0;
+    case UsualSign::Positive:
+        return 1.0;
+    default:
+        return signedValue < 0 ? -1.0 : 1.0;
+    }
+}
+
 QString FigureExplainer::labelOf(qint64 id) const
 {
     const QString label = m_fields.value(id).label.trimmed();
@@ -198,7 +195,7 @@ void FigureExplainer::explainAccounts(Explanation &node, qint64 id, const FieldR
     // Account figures are read back negated: income positive, costs negative.
     const double stored = m_data.getFieldValue(id);
     const double signedValue = complete ? -total : stored;
-    const double factor = factorFor(id, signedValue, use, Use::Shown, Use::Magnitude);
+    const double factor = factorFor(id, signedValue, use);
     node.amount = factor * signedValue;
     for (const AccountActivity *account : read) {
         Explanation child;

@@ -52,6 +52,9 @@ private:
         bool hidden = false;
     };
 
+    // The sign a node's amount is written with, so that the Field's accounts add up to it:
+    // the grid shows costs as magnitudes, and a formula reads signed values or magnitudes.
+    static double factorFor(qint64 id, double signedValue, Use use);
     void readFields();
     Explanation field(qint64 id, Use use, int depth);
     void explainAccounts(Explanation &node, qint64 id, const FieldRow &row, Use use);

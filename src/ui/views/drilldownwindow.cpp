@@ -13,7 +13,6 @@
 #include "grid/gridmodel.h"
 #include "sources/ledgerfactory.h"
 
-#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -79,7 +78,6 @@ private:
 
 DrillDownWindow::DrillDownWindow(AppContext &context, Explanation explanation, QWidget *owner)
     : QDialog(owner)
-    , m_context(context)
     , m_tree(new QTreeView(this))
 {
     setObjectName(u"frmExplain"_s);
@@ -111,17 +109,12 @@ DrillDownWindow::DrillDownWindow(AppContext &context, Explanation explanation, Q
     layout->addWidget(m_tree, 1);
     layout->addWidget(buttons);
 
+    // Never saved, so always centred over the window it explains, and fitted to the screen.
     resize(820, 560);
-    WidgetPlacement::restoreWindowPlacement(*this, m_context.settingsStore(), true);
+    WidgetPlacement::restoreWindowPlacement(*this, context.settingsStore(), true);
 }
 
 DrillDownWindow::~DrillDownWindow() = default;
-
-void DrillDownWindow::closeEvent(QCloseEvent *event)
-{
-    WidgetPlacement::saveWindowPlacement(*this, m_context.settingsStore());
-    QDialog::closeEvent(event);
-}
 
 DrillDownWindow *DrillDownWindow::explainFigure(AppContext &context, QWidget *owner, qint64 fieldId,
                                                 int slot)

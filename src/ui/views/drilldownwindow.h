@@ -30,10 +30,6 @@ public:
 
     QTreeView *tvwExplanation() const { return m_tree; }
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
-    AppContext &m_context;
     QTreeView *m_tree;
 };
