@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -150,10 +151,16 @@ void DrillDownWindow::attachTo(KpiTabView &view, AppContext &context)
                      [explainCell](const QModelIndex &index) {
                          explainCell(index.row() + 1, index.column() + 1);
                      });
-    gridView->installEventFilter(new EnterFilter(gridView, [gridView, explainCell] {
+    // The grid moves its current cell to the row's first column whenever it selects a row, so
+    // Enter takes the period from the column last clicked.
+    auto clickedColumn = std::make_shared<int>(0);
+    QObject::connect(
+        gridView, &QAbstractItemView::pressed, &view,
+        [clickedColumn](const QModelIndex &index) { *clickedColumn = index.column() + 1; });
+    gridView->installEventFilter(new EnterFilter(gridView, [gridView, explainCell, clickedColumn] {
         const QModelIndex current = gridView->currentIndex();
         if (current.isValid())
-            explainCell(current.row() + 1, current.column() + 1);
+            explainCell(current.row() + 1, *clickedColumn);
     }));
     gridView->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(gridView, &QWidget::customContextMenuRequested, &view,

@@ -97,10 +97,12 @@ void TestCompareWindow::loadsEarlierPeriodsIntoColumnsAndPrints()
     QCOMPARE(window.tabView()->currentTab(), 0);
     QVERIFY(window.tabButton(0)->isChecked());
 
-    // Enter on an earlier period's cell explains the figure of that period.
+    // Enter on a line explains the figure of the period whose column was clicked.
     GridView *view = window.tabView()->lstGrid();
     const int totalSales = GridOperations::findGridRow(grid, 1, u"79"_s);
-    view->setCurrentIndex(view->model()->index(totalSales - 1, grid.columnIndex(u"value1"_s) - 1));
+    const QModelIndex cell =
+        view->model()->index(totalSales - 1, grid.columnIndex(u"value1"_s) - 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
     QTest::keyClick(view, Qt::Key_Return);
     const auto *explained = window.findChild<DrillDownWindow *>(u"frmExplain"_s);
     QVERIFY(explained);
