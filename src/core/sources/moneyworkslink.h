@@ -33,13 +33,10 @@ public:
                                                  const QString &outputFile) = 0;
     // The records of a table that the search finds, sorted by the field, each written as the
     // template writes it with its [Fields] filled in.
-    virtual Answer exportText(const QString &table, const QString &search, const QString &sortField,
-                              const QString &format)
+    // A link without such exports answers that it has none.
+    virtual Answer exportText(const QString & /*table*/, const QString & /*search*/,
+                              const QString & /*sortField*/, const QString & /*format*/)
     {
-        Q_UNUSED(table)
-        Q_UNUSED(search)
-        Q_UNUSED(sortField)
-        Q_UNUSED(format)
         return {{},
                 DbError{UnexpectedAnswerError, QStringLiteral("This link exports no records.")}};
     }
