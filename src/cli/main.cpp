@@ -3,6 +3,7 @@
 
 #include "databaseverbs.h"
 #include "demoverb.h"
+#include "explainverb.h"
 #include "gifverb.h"
 #include "passwordverbs.h"
 #include "produceverb.h"
@@ -42,6 +43,10 @@ const QList<Verb> &verbs()
          u"--from YYYY-MM --to YYYY-MM --user NAME --password PW [--settings FILE] "
          u"[--compare years|periods --count N] [--format csv|json]"_s,
          u"produce a range and print its figures"_s, ProduceVerb::produce},
+        {u"explain"_s,
+         u"--field ID --from YYYY-MM --to YYYY-MM --user NAME --password PW [--settings FILE] "
+         u"[--format text|json]"_s,
+         u"print how one Field's figure came about, down to journal lines"_s, ExplainVerb::explain},
         {u"report"_s,
          u"--from YYYY-MM --to YYYY-MM --user NAME --password PW [--settings FILE] [--tab N] "
          u"[--compare years|periods --count N] --out FILE.html|FILE.pdf"_s,

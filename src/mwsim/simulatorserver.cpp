@@ -120,6 +120,14 @@ QByteArray SimulatorServer::respond(const QByteArray &request)
             return httpResponse(400, "Bad Request", "Unsupported export format\n");
         return httpResponse(200, "OK", records->toUtf8());
     }
+    if (command == "export") {
+        const std::optional<QString> records =
+            exportLedger(values.value(u"table"_s).toLower(), values.value(u"search"_s),
+                         values.value(u"format"_s));
+        if (!records)
+            return httpResponse(400, "Bad Request", "Unsupported export\n");
+        return httpResponse(200, "OK", records->toUtf8());
+    }
     return httpResponse(400, "Bad Request", "Unsupported command\n");
 }
 
@@ -154,10 +162,6 @@ QString SimulatorServer::evaluate(const QString &expression)
     return QString::number(Rounding::halfAwayFromZero(total, 2), 'f', 2);
 }
 
-namespace {
-
-// A format template filled in for one record: every [Field] becomes the record's value of that
-// field, named in any case; the rest is copied as it is.
 std::optional<QString> fillTemplate(const QString &format, const QHash<QString, QString> &record)
 {
     QString text;
@@ -178,8 +182,6 @@ std::optional<QString> fillTemplate(const QString &format, const QHash<QString, 
     }
     return text;
 }
-
-} // namespace
 
 std::optional<QString> SimulatorServer::exportInvoices(const QString &search, const QString &format)
 {

@@ -4,6 +4,7 @@
 #include "database/sqliteconnection.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLocale>
 #include <QTcpServer>
 
@@ -14,6 +15,12 @@
 // nothing else (no line of column names). It understands exactly what Veltrix sends:
 // "DocumentPath", "periodtodate(currentperiod())", the GetMovement expression and the search
 // for debtor invoices of the jobs count; any other expression gets MoneyWorks' error text.
+// To explain a figure it also exports an account by its code and an account's posted detail
+// lines in a range.
+// A format template filled in for one record: every [Field] becomes the record's value of that
+// field, named in any case; the rest is copied as it is. Nothing when a field is not known.
+std::optional<QString> fillTemplate(const QString &format, const QHash<QString, QString> &record);
+
 class SimulatorServer : public QObject
 {
     Q_OBJECT
@@ -41,6 +48,10 @@ public:
     // The answer to an export of invoice lines through a format template; nothing when the
     // template names a field the simulator does not keep.
     std::optional<QString> exportInvoices(const QString &search, const QString &format);
+    // The answer to an export of accounts (by code) or of an account's posted detail lines in
+    // a range, the searches Veltrix sends to explain a figure; nothing as above.
+    std::optional<QString> exportLedger(const QString &table, const QString &search,
+                                        const QString &format);
 
 private:
     void serve(QTcpSocket *socket);

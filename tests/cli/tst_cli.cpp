@@ -42,6 +42,7 @@ private Q_SLOTS:
     void produceRespectsTheUsersLines();
     void produceShowsALossAsALossWithComparisons();
     void produceIsHonestAboutItsFigures();
+    void explainJson();
     void refuses_data();
     void refuses();
     void reportPrintsEveryBenchmark_data();
@@ -188,6 +189,41 @@ void TestCli::produceIsHonestAboutItsFigures()
              u"2019"_s);
 }
 
+void TestCli::explainJson()
+{
+    // Average repair order value: total sales over the jobs of the year.
+    const CliRun done = run(QStringList{u"explain"_s, u"--settings"_s, demoSettings(), u"--field"_s,
+                                        u"8"_s, u"--format"_s, u"json"_s} +
+                            asUser(u"2025-07"_s, u"2026-06"_s, u"manager"_s, u"manager1"_s));
+    QCOMPARE(done.exitCode, 0);
+    const QJsonObject root = QJsonDocument::fromJson(done.out.toUtf8()).object();
+    QCOMPARE(root.value(u"field"_s).toInt(), 8);
+    QCOMPARE(root.value(u"kind"_s).toString(), u"field"_s);
+    const QJsonArray inputs = root.value(u"children"_s).toArray();
+    QCOMPARE(inputs.size(), 2);
+    const QJsonObject sales = inputs.at(0).toObject();
+    const QJsonObject jobs = inputs.at(1).toObject();
+    QCOMPARE(sales.value(u"field"_s).toInt(), 79);
+    QCOMPARE(jobs.value(u"label"_s).toString(), u"Jobs"_s);
+    QVERIFY(jobs.value(u"amount"_s).toDouble() > 100);
+    QCOMPARE(
+        std::round(sales.value(u"amount"_s).toDouble() / jobs.value(u"amount"_s).toDouble() * 100) /
+            100,
+        root.value(u"amount"_s).toDouble());
+    // Each input opens in turn, down to the journal lines.
+    const QJsonObject sum = sales.value(u"children"_s).toArray().at(0).toObject();
+    const QJsonObject account = sum.value(u"children"_s)
+                                    .toArray()
+                                    .at(0)
+                                    .toObject()
+                                    .value(u"children"_s)
+                                    .toArray()
+                                    .at(0)
+                                    .toObject();
+    QCOMPARE(account.value(u"kind"_s).toString(), u"account"_s);
+    QVERIFY(account.value(u"children"_s).toArray().size() > 100);
+}
+
 void TestCli::refuses_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -217,6 +253,14 @@ void TestCli::refuses_data()
         << produce + asUser(u"2025-07"_s, u"2025-07"_s, u"sysop"_s, QString()).mid(0, 6) +
                QStringList{u"--password-file"_s, u"/no/such/file"_s}
         << 2 << u"cannot read the password file /no/such/file"_s;
+
+    const QStringList explain = QStringList{u"explain"_s, u"--settings"_s, demoSettings()} +
+                                asUser(u"2025-07"_s, u"2025-07"_s, u"manager"_s, u"manager1"_s);
+    QTest::newRow("explain: no such Field")
+        << explain + QStringList{u"--field"_s, u"9999"_s} << 2 << u"there is no Field 9999"_s;
+    QTest::newRow("explain: csv") << explain +
+                                         QStringList{u"--field"_s, u"8"_s, u"--format"_s, u"csv"_s}
+                                  << 2 << u"--format is text or json"_s;
 
     const QStringList report = QStringList{u"report"_s, u"--settings"_s, demoSettings()} +
                                asUser(u"2025-07"_s, u"2026-06"_s, u"manager"_s, u"manager1"_s);

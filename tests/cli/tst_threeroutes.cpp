@@ -58,6 +58,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void everyRouteAloneAndAtOnce();
+    void everyRouteExplainsAlike();
 
 private:
     void start(QProcess &process, const QStringList &arguments)
@@ -135,7 +136,8 @@ bool TestThreeRoutes::loadLedgerIntoPostgres(QString *problem)
         QString columns;
     } tables[] = {
         {u"Accounts"_s, u"AccountID, AccountNumber, AccountName"_s},
-        {u"JournalRecords"_s, u"JournalRecordID, AccountID, TransactionDate, TaxExclusiveAmount"_s},
+        {u"JournalRecords"_s,
+         u"JournalRecordID, AccountID, TransactionDate, TaxExclusiveAmount, Memo"_s},
         {u"Sales"_s, u"SaleID, Date, InvoiceNumber"_s},
     };
     QString script = uR"(
@@ -143,7 +145,7 @@ CREATE DATABASE veltrix;
 \c veltrix
 CREATE TABLE Accounts (AccountID integer PRIMARY KEY, AccountNumber text, AccountName text);
 CREATE TABLE JournalRecords (JournalRecordID integer PRIMARY KEY, AccountID integer,
-  TransactionDate date, TaxExclusiveAmount numeric(14,2));
+  TransactionDate date, TaxExclusiveAmount numeric(14,2), Memo text);
 CREATE TABLE Sales (SaleID integer PRIMARY KEY, Date date, InvoiceNumber text);
 )"_s;
     for (const auto &table : tables) {
@@ -256,6 +258,30 @@ void TestThreeRoutes::everyRouteAloneAndAtOnce()
     QVERIFY(alone[3] != alone[4]);
     for (int round = 0; round < 3; ++round)
         QCOMPARE(runAll(true), alone);
+}
+
+void TestThreeRoutes::everyRouteExplainsAlike()
+{
+    // Average repair order value reads every sales account and the jobs: the accounts, their
+    // journal lines and the jobs must come out the same whichever way the ledger is read.
+    const QStringList settings{writeSettings(u"sqlite.ini"_s, {}),
+                               writeSettings(u"odbc.ini"_s, {{u"AccFileDriver"_s, u"MYOAU0901"_s},
+                                                             {u"AccFilePath"_s, u"veltrix"_s},
+                                                             {u"AccFileUser"_s, u"postgres"_s}}),
+                               moneyWorksSettings()};
+    QStringList explained;
+    for (const QString &route : settings) {
+        QProcess process;
+        start(process, {u"explain"_s, u"--settings"_s, route, u"--user"_s, u"manager"_s,
+                        u"--password"_s, u"manager1"_s, u"--from"_s, u"2025-07"_s, u"--to"_s,
+                        u"2025-09"_s, u"--field"_s, u"8"_s, u"--format"_s, u"json"_s});
+        const CliRun run = finishCli(process);
+        QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(run.err));
+        explained << run.out;
+    }
+    QVERIFY(explained[0].count(u"\"kind\": \"line\""_s) > 500);
+    QCOMPARE(explained[1], explained[0]);
+    QCOMPARE(explained[2], explained[0]);
 }
 
 QTEST_GUILESS_MAIN(TestThreeRoutes)

@@ -31,4 +31,13 @@ public:
     // Writes the records the search finds, sorted by the field, to the file.
     virtual std::optional<DbError> exportRecords(const QString &sortField, const QString &search,
                                                  const QString &outputFile) = 0;
+    // The records of a table that the search finds, sorted by the field, each written as the
+    // template writes it with its [Fields] filled in.
+    // A link without such exports answers that it has none.
+    virtual Answer exportText(const QString & /*table*/, const QString & /*search*/,
+                              const QString & /*sortField*/, const QString & /*format*/)
+    {
+        return {{},
+                DbError{UnexpectedAnswerError, QStringLiteral("This link exports no records.")}};
+    }
 };

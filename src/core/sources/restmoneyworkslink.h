@@ -23,6 +23,8 @@ public:
     std::optional<DbError> openDocument(const QString &document) override;
     std::optional<DbError> exportRecords(const QString &sortField, const QString &search,
                                          const QString &outputFile) override;
+    Answer exportText(const QString &table, const QString &search, const QString &sortField,
+                      const QString &format) override;
 
     static constexpr qint32 TimeoutError = -2147023436;
     static constexpr qint32 NotADocumentError = 53;

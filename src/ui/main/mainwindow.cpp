@@ -12,6 +12,7 @@
 #include "setup/programsetupdialog.h"
 #include "users/useraccountsdialog.h"
 #include "views/comparewindow.h"
+#include "views/drilldownwindow.h"
 #include "views/gridview.h"
 #include "views/kpitabview.h"
 #include "views/tabbuttons.h"
@@ -217,6 +218,7 @@ QWidget *MainWindow::buildKpiPanel()
     m_tabView = new KpiTabView(m_context, m_kpiPanel);
     // Beside the tab's caption rather than the tab buttons, so that a narrow screen keeps both.
     m_tabView->setCaptionCompanion(legend);
+    DrillDownWindow::attachTo(*m_tabView, m_context);
     auto *layout = new QVBoxLayout(m_kpiPanel);
     layout->addLayout(dates);
     layout->addLayout(tabs);

@@ -2,6 +2,7 @@
 #include "comparewindow.h"
 
 #include "bargraphitem.h"
+#include "drilldownwindow.h"
 #include "gridview.h"
 #include "kpitabview.h"
 #include "tabbuttons.h"
@@ -67,6 +68,7 @@ CompareWindow::CompareWindow(AppContext &context, ComparisonRanges::Kind kind, i
     m_lblLegend->setWordWrap(true);
     layout->addWidget(m_lblLegend);
     layout->addWidget(m_tabView, 1);
+    DrillDownWindow::attachTo(*m_tabView, m_context);
 
     m_picLoad->setObjectName(u"picLoad"_s);
     m_picLoad->setAutoFillBackground(true);

@@ -18,6 +18,7 @@
 #include "setup/programsetupdialog.h"
 #include "views/bargraphitem.h"
 #include "views/comparewindow.h"
+#include "views/drilldownwindow.h"
 #include "views/grapharea.h"
 #include "views/gridview.h"
 #include "views/kpitabview.h"
@@ -35,6 +36,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 using GridOperations::findGridRow;
@@ -52,6 +54,7 @@ private Q_SLOTS:
     void clockFormat();
     void typeAheadThenNetworkRequests();
     void produceShowsTheFiguresAndTheNextUserNothingOfThem();
+    void doubleClickOnAValueLineExplainsIt();
     void loginFollowsTheAccount_data();
     void loginFollowsTheAccount();
     void mappingAndRatesReachTheNextProduce();
@@ -339,6 +342,40 @@ void TestMainWindow::produceShowsTheFiguresAndTheNextUserNothingOfThem()
         showsOnlyAllowed(*compare.tabView());
     });
     window->produce();
+}
+
+void TestMainWindow::doubleClickOnAValueLineExplainsIt()
+{
+    QTemporaryDir dir;
+    auto window = openOnDemo(dir.filePath(u"demo"_s));
+    QVERIFY(window);
+    window->show();
+    window->login(u"manager"_s, u"manager1"_s);
+    window->lstMonth1()->setCurrentIndex(6);
+    window->lstYear1()->setEditText(u"2025"_s);
+    window->lstMonth2()->setCurrentIndex(5);
+    window->lstYear2()->setEditText(u"2026"_s);
+    window->produce();
+    const GridModel &grid = window->tabView()->grid();
+    GridView *view = window->tabView()->lstGrid();
+    // A heading opens nothing; the value line under it opens its explanation.
+    for (const int row : {1, 2}) {
+        const QModelIndex cell = view->model()->index(row - 1, grid.columnIndex(u"value"_s) - 1);
+        // The view opens only what the first click of the two pressed.
+        const QPoint at = view->visualRect(cell).center();
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+    const auto opened = window->findChildren<DrillDownWindow *>(u"frmExplain"_s);
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(QTest::qWaitForWindowExposed(opened.first()));
+    const QAbstractItemModel *tree = opened.first()->tvwExplanation()->model();
+    const QModelIndex figure = tree->index(0, 0);
+    QCOMPARE(figure.data().toString(), grid.cellText(2, grid.columnIndex(u"label"_s)));
+    QCOMPARE(figure.siblingAtColumn(3).data().toString(),
+             grid.cellText(2, grid.columnIndex(u"value"_s)));
+    QVERIFY(tree->rowCount(figure) > 0);
+    QVERIFY(m_workspace->prompter().messages().isEmpty());
 }
 
 void TestMainWindow::loginFollowsTheAccount_data()

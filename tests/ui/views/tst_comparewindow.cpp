@@ -10,7 +10,9 @@
 #include "report/printwindow.h"
 #include "views/bargraphitem.h"
 #include "views/comparewindow.h"
+#include "views/drilldownwindow.h"
 #include "views/grapharea.h"
+#include "views/gridview.h"
 #include "views/kpigrid.h"
 #include "views/kpitabview.h"
 #include "views/tabviewbuilder.h"
@@ -21,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +96,20 @@ void TestCompareWindow::loadsEarlierPeriodsIntoColumnsAndPrints()
         QVERIFY(!grid.column(grid.columnIndex(hidden)).visible);
     QCOMPARE(window.tabView()->currentTab(), 0);
     QVERIFY(window.tabButton(0)->isChecked());
+
+    // Enter on a line explains the figure of the period whose column was clicked.
+    GridView *view = window.tabView()->lstGrid();
+    const int totalSales = GridOperations::findGridRow(grid, 1, u"79"_s);
+    const QModelIndex cell =
+        view->model()->index(totalSales - 1, grid.columnIndex(u"value1"_s) - 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    QTest::keyClick(view, Qt::Key_Return);
+    const auto *explained = window.findChild<DrillDownWindow *>(u"frmExplain"_s);
+    QVERIFY(explained);
+    const QModelIndex figure = explained->tvwExplanation()->model()->index(0, 0);
+    QVERIFY(figure.siblingAtColumn(2).data().toString().endsWith(u"1/10/25 to 31/12/25"_s));
+    QCOMPARE(figure.siblingAtColumn(3).data().toString(),
+             grid.cellText(totalSales, grid.columnIndex(u"value1"_s)));
 
     // Printed from the graph tab, the page has the graph's picture.
     window.selectTab(TabViewBuilder::SummaryTab);

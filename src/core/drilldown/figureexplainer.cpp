@@ -1,0 +1,375 @@
+// Veltrix — KPI dashboard for small businesses.
+#include "figureexplainer.h"
+
+#include "common/errorreporter.h"
+#include "common/numberformat.h"
+#include "database/maindatabase.h"
+#include "engine/formulatable.h"
+#include "engine/perioddataset.h"
+#include "engine/rangeloader.h"
+#include "engine/usualsign.h"
+#include "sources/accountingsource.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Formulas reach back only to earlier steps; this is far deeper than any of them goes.
+constexpr int MaxDepth = 16;
+
+// V[n], A[n], H[n], S[a..b], D, W and J, as the formula table writes its inputs.
+const QRegularExpression &inputPattern()
+{
+    static const QRegularExpression pattern(
+        uR"(([VAH])\[(\d+)\]|S\[(\d+)\.\.(\d+)\]|\b([DWJ])\b)"_s);
+    return pattern;
+}
+
+const FormulaTable::Step *stepFor(qint64 fieldId)
+{
+    for (const FormulaTable::Step &step : FormulaTable::steps()) {
+        if (step.field == fieldId)
+            return &step;
+    }
+    return nullptr;
+}
+
+// The period data set reads the current slot: look at another one for a while.
+class SlotSwitch
+{
+public:
+    SlotSwitch(PeriodDataSet &data, int slot)
+        : m_data(data)
+        , m_saved(data.currentSlot())
+    {
+        data.setCurrentSlot(quint8(slot));
+    }
+    ~SlotSwitch() { m_data.setCurrentSlot(m_saved); }
+    SlotSwitch(const SlotSwitch &) = delete;
+    SlotSwitch &operator=(const SlotSwitch &) = delete;
+
+private:
+    PeriodDataSet &m_data;
+    quint8 m_saved;
+};
+
+} // namespace
+
+FigureExplainer::FigureExplainer(MainDatabase &database, PeriodDataSet &data, LedgerDetail *ledger,
+                                 AccountingSource *source, Prompter &prompter,
+                                 const NumberFormat &numbers)
+    : m_database(database)
+    , m_data(data)
+    , m_ledger(ledger)
+    , m_source(source)
+    , m_prompter(prompter)
+    , m_numbers(numbers)
+{}
+
+void FigureExplainer::readFields()
+{
+    if (!m_fields.isEmpty())
+        return;
+    // Hidden Fields too: a formula may read one, and should say why it reads 0.
+    QSqlQuery query(m_database.database());
+    query.setForwardOnly(true);
+    if (!query.exec(u"SELECT ID, Label, Type, Data, Hide FROM Fields"_s))
+        return;
+    while (query.next()) {
+        m_fields.insert(query.value(0).toLongLong(),
+                        {query.value(1).toString(), query.value(2).toInt(),
+                         query.value(3).toString(), query.value(4).toInt() == 1});
+    }
+}
+
+bool FigureExplainer::hasField(qint64 fieldId)
+{
+    readFields();
+    return m_fields.contains(fieldId);
+}
+
+std::optional<Explanation> FigureExplainer::explain(qint64 fieldId, int slot)
+{
+    readFields();
+    if (!m_fields.contains(fieldId) || slot < 0 || slot >= PeriodDataSet::SlotCount)
+        return std::nullopt;
+    const SlotSwitch look(m_data, slot);
+    const PeriodDataSet::Range range = m_data.range(slot);
+    m_from = range.start;
+    m_to = range.end;
+    m_jobs.reset();
+    m_activities.clear();
+    m_unreachable.reset();
+    Explanation root = field(fieldId, Use::Shown, 0);
+    if (m_from.isValid()) {
+        const QLocale &locale = m_numbers.locale();
+        root.detail = (root.detail.isEmpty() ? QString() : root.detail + u"; "_s) +
+                      locale.toString(m_from, QLocale::ShortFormat) + u" to "_s +
+                      locale.toString(m_to, QLocale::ShortFormat);
+    }
+    return root;
+}
+
+double FigureExplainer::factorFor(qint64 id, double signedValue, Use use)
+{
+    if (use == Use::Magnitude)
+        return signedValue < 0 ? -1.0 : 1.0;
+    if (use == Use::Signed)
+        return 1.0;
+    switch (UsualSign::of(id)) {
+    case UsualSign::Negative:
+        return -1.0;
+    case UsualSign::Positive:
+        return 1.0;
+    default:
+        return signedValue < 0 ? -1.0 : 1.0;
+    }
+}
+
+QString FigureExplainer::labelOf(qint64 id) const
+{
+    const QString label = m_fields.value(id).label.trimmed();
+    return label.isEmpty() ? u"Field %1"_s.arg(id) : label;
+}
+
+QString FigureExplainer::shownText(int type, double amount) const
+{
+    const QLocale &locale = m_numbers.locale();
+    switch (type) {
+    case 3:
+        return amount == 0.0 ? QString()
+                             : locale.toString(amount, 'g', QLocale::FloatingPointShortest) + u'%';
+    case 4:
+        return locale.toString(amount, 'g', QLocale::FloatingPointShortest);
+    default:
+        return m_numbers.formatMoney(amount);
+    }
+}
+
+Explanation FigureExplainer::field(qint64 id, Use use, int depth)
+{
+    const FieldRow row = m_fields.value(id);
+    Explanation node;
+    node.kind = Explanation::Kind::Field;
+    node.fieldId = id;
+    node.label = labelOf(id);
+    const double stored = m_data.getFieldValue(id);
+    const double signedValue = use == Use::Magnitude                ? m_data.getFieldAbs(id)
+                               : use == Use::Shown && row.type != 3 ? UsualSign::shown(id, stored)
+                                                                    : stored;
+    node.amount = signedValue;
+    if (!m_fields.contains(id)) {
+        node.detail = u"no such Field: reads as 0"_s;
+    } else if (row.hidden) {
+        node.detail = u"hidden: not loaded, reads as 0"_s;
+    } else if (depth > MaxDepth) {
+        node.detail = u"too deep to explain further"_s;
+    } else if (row.type == 2) {
+        explainAccounts(node, id, row, use);
+    } else {
+        explainFormula(node, id, depth);
+    }
+    node.shown = shownText(row.type, *node.amount);
+    return node;
+}
+
+void FigureExplainer::explainAccounts(Explanation &node, qint64 id, const FieldRow &row, Use use)
+{
+    QList<const AccountActivity *> read;
+    bool complete = true;
+    double total = 0.0;
+    for (const QString &part : row.data.split(u'+')) {
+        const QString code = part.trimmed();
+        if (code.isEmpty())
+            continue;
+        const AccountActivity &account = activity(code);
+        complete = complete && !account.error;
+        total += account.error ? 0.0 : account.movement;
+        read << &account;
+    }
+    // Account figures are read back negated: income positive, costs negative.
+    const double stored = m_data.getFieldValue(id);
+    const double signedValue = complete ? -total : stored;
+    const double factor = factorFor(id, signedValue, use);
+    node.amount = factor * signedValue;
+    for (const AccountActivity *account : read) {
+        Explanation child;
+        child.kind = Explanation::Kind::Account;
+        child.label =
+            account->found ? (account->number + u' ' + account->name).trimmed() : account->code;
+        if (account->error) {
+            child.detail = u"not read: "_s + account->error->description;
+        } else {
+            if (!account->found)
+                child.detail = u"no account has this number"_s;
+            child.amount = -factor * account->movement;
+            child.shown = m_numbers.formatMoney(*child.amount);
+        }
+        for (const JournalLine &line : account->lines) {
+            Explanation entry;
+            entry.kind = Explanation::Kind::JournalLine;
+            entry.date = line.date;
+            entry.label = line.memo;
+            entry.detail = line.reference;
+            entry.amount = -factor * line.amount;
+            entry.shown = m_numbers.formatMoney(*entry.amount);
+            child.children << entry;
+        }
+        node.children << child;
+    }
+    if (complete && m_data.current().findFieldPos(id) > 0 && std::fabs(stored + total) >= 0.005) {
+        Explanation note;
+        note.label = u"The figures were produced from %1; the accounts now give %2."_s.arg(
+            m_numbers.formatMoney(factor * stored), m_numbers.formatMoney(*node.amount));
+        node.children << note;
+    }
+}
+
+QString FigureExplainer::formulaInWords(qint64 fieldId)
+{
+    readFields();
+    const FormulaTable::Step *step = stepFor(fieldId);
+    if (!step)
+        return {};
+    QString words;
+    const QString text = step->formula.text();
+    qsizetype at = 0;
+    for (auto it = inputPattern().globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        words += text.mid(at, match.capturedStart() - at);
+        at = match.capturedEnd();
+        const QString kind = match.captured(1);
+        if (kind == u"V"_s)
+            words += labelOf(match.captured(2).toLongLong());
+        else if (kind == u"A"_s)
+            words += u'|' + labelOf(match.captured(2).toLongLong()) + u'|';
+        else if (kind == u"H"_s)
+            words += u"hourly rate "_s + match.captured(2);
+        else if (!match.captured(3).isEmpty())
+            words += u"sum of Fields %1 to %2"_s.arg(match.captured(3), match.captured(4));
+        else if (match.captured(5) == u"D"_s)
+            words += u"days"_s;
+        else if (match.captured(5) == u"W"_s)
+            words += u"working days"_s;
+        else
+            words += u"jobs"_s;
+    }
+    words += text.mid(at);
+    words.replace(u'/', u'÷').replace(u'*', u'×');
+    const QString stored =
+        step->typeCode == PeriodDataSet::Ratio ? u" (as a percentage)"_s : QString();
+    return words + stored;
+}
+
+void FigureExplainer::explainFormula(Explanation &node, qint64 id, int depth)
+{
+    const FormulaTable::Step *step = stepFor(id);
+    if (!step) {
+        node.detail = u"neither account-mapped nor computed"_s;
+        return;
+    }
+    node.detail = u"= "_s + formulaInWords(id);
+    QStringList seen;
+    for (auto it = inputPattern().globalMatch(step->formula.text()); it.hasNext();) {
+        const QString token = it.next().captured(0);
+        if (seen.contains(token))
+            continue;
+        seen << token;
+        node.children << input(token, depth + 1);
+    }
+}
+
+Explanation FigureExplainer::quantity(const QString &label, double value,
+                                      const QString &detail) const
+{
+    Explanation node;
+    node.kind = Explanation::Kind::Quantity;
+    node.label = label;
+    node.detail = detail;
+    node.amount = value;
+    node.shown = m_numbers.locale().toString(value, 'g', QLocale::FloatingPointShortest);
+    return node;
+}
+
+Explanation FigureExplainer::input(const QString &token, int depth)
+{
+    const QRegularExpressionMatch match = inputPattern().match(token);
+    const QString kind = match.captured(1);
+    if (kind == u"V"_s || kind == u"A"_s) {
+        return field(match.captured(2).toLongLong(), kind == u"V"_s ? Use::Signed : Use::Magnitude,
+                     depth);
+    }
+    if (kind == u"H"_s) {
+        const int rate = match.captured(2).toInt();
+        Explanation node = quantity(u"Hourly rate %1"_s.arg(rate), hourlyRate(rate));
+        node.shown = m_numbers.formatMoney(*node.amount);
+        return node;
+    }
+    if (!match.captured(3).isEmpty()) {
+        const qint64 first = match.captured(3).toLongLong();
+        const qint64 last = match.captured(4).toLongLong();
+        Explanation node;
+        node.kind = Explanation::Kind::Sum;
+        node.label = u"Sum of Fields %1 to %2"_s.arg(first).arg(last);
+        node.amount = m_data.sumFieldValues(first, last);
+        node.shown = m_numbers.formatMoney(*node.amount);
+        for (qint64 id = first; id <= last; ++id) {
+            if (m_fields.contains(id))
+                node.children << field(id, Use::Signed, depth + 1);
+        }
+        return node;
+    }
+    const QString name = match.captured(5);
+    if (name == u"D"_s)
+        return quantity(u"Days from start to end"_s, double(m_from.daysTo(m_to)));
+    if (name == u"W"_s) {
+        return quantity(u"Working days"_s, RangeLoader::workingDays(m_from, m_to),
+                        u"Monday to Friday"_s);
+    }
+    return quantity(u"Jobs"_s, jobs(), m_source ? QString() : u"no package reached"_s);
+}
+
+const AccountActivity &FigureExplainer::activity(const QString &code)
+{
+    if (const auto known = m_activities.find(code); known != m_activities.end())
+        return known->second;
+    AccountActivity result;
+    result.code = code;
+    if (m_unreachable) {
+        result.error = m_unreachable;
+    } else if (!m_ledger) {
+        result.error = DbError{0, u"no accounting package is reached"_s};
+        m_unreachable = result.error;
+    } else {
+        result = m_ledger->activity(code, m_from, m_to);
+        // Once is enough: a package that cannot be reached fails every account the same way.
+        if (result.error) {
+            m_unreachable = result.error;
+            ErrorReporter(m_prompter)
+                .reportError(result.error->number, result.error->description, ErrorContext);
+        }
+    }
+    return m_activities.emplace(code, std::move(result)).first->second;
+}
+
+int FigureExplainer::jobs()
+{
+    if (!m_jobs)
+        m_jobs = m_source ? int(m_source->jobsCount(m_from, m_to)) : 0;
+    return *m_jobs;
+}
+
+double FigureExplainer::hourlyRate(int id) const
+{
+    QSqlQuery query(m_database.database());
+    query.prepare(u"SELECT Value FROM Hours WHERE ID = ?"_s);
+    query.addBindValue(id);
+    if (!query.exec() || !query.next() || query.value(0).isNull())
+        return 0.0;
+    return m_numbers.toNumber(query.value(0));
+}

@@ -1,0 +1,83 @@
+// Veltrix — KPI dashboard for small businesses.
+#pragma once
+
+#include "explanation.h"
+
+#include "sources/ledgerdetail.h"
+
+#include <QHash>
+
+#include <map>
+
+class AccountingSource;
+class MainDatabase;
+class NumberFormat;
+class PeriodDataSet;
+class Prompter;
+
+// Explains one Field's figure for one period slot: an account-mapped Field over the accounts
+// of its mapping (read again from the package, signed as the loader reads them, so that they
+// add up to the figure shown) and their journal lines; a computed Field over its formula, in
+// words, with the value of every input, each input explained in turn. The first failure to
+// read the package is reported once; the explanation then shows what it has.
+class FigureExplainer
+{
+public:
+    // The ledger and the source may be null (no package reached): accounts are then not read
+    // and the jobs count is 0.
+    FigureExplainer(MainDatabase &database, PeriodDataSet &data, LedgerDetail *ledger,
+                    AccountingSource *source, Prompter &prompter, const NumberFormat &numbers);
+
+    // Nothing when no Field has the ID.
+    std::optional<Explanation> explain(qint64 fieldId, int slot);
+
+    bool hasField(qint64 fieldId);
+    // Whether every account could be read in the last explanation.
+    bool isComplete() const { return !m_unreachable; }
+
+    // The formula computing the Field, written with Field labels; empty for other Fields.
+    QString formulaInWords(qint64 fieldId);
+
+    inline static const QString ErrorContext = QStringLiteral("Explain Figure");
+
+private:
+    // Which value of a Field the node stands for: the one shown in the grid, or the signed
+    // value or the magnitude a formula reads.
+    enum class Use { Shown, Signed, Magnitude };
+    struct FieldRow
+    {
+        QString label;
+        int type = 0;
+        QString data;
+        bool hidden = false;
+    };
+
+    // The sign a node's amount is written with, so that the Field's accounts add up to it:
+    // the grid shows costs as magnitudes, and a formula reads signed values or magnitudes.
+    static double factorFor(qint64 id, double signedValue, Use use);
+    void readFields();
+    Explanation field(qint64 id, Use use, int depth);
+    void explainAccounts(Explanation &node, qint64 id, const FieldRow &row, Use use);
+    void explainFormula(Explanation &node, qint64 id, int depth);
+    Explanation input(const QString &token, int depth);
+    Explanation quantity(const QString &label, double value, const QString &detail = {}) const;
+    const AccountActivity &activity(const QString &code);
+    int jobs();
+    double hourlyRate(int id) const;
+    QString labelOf(qint64 id) const;
+    QString shownText(int type, double amount) const;
+
+    MainDatabase &m_database;
+    PeriodDataSet &m_data;
+    LedgerDetail *m_ledger;
+    AccountingSource *m_source;
+    Prompter &m_prompter;
+    const NumberFormat &m_numbers;
+    QHash<qint64, FieldRow> m_fields;
+    // Node-based, so that an account read earlier stays where it is while others are added.
+    std::map<QString, AccountActivity> m_activities;
+    std::optional<DbError> m_unreachable;
+    std::optional<int> m_jobs;
+    QDate m_from;
+    QDate m_to;
+};

@@ -1,0 +1,198 @@
+// Veltrix — KPI dashboard for small businesses.
+// Explanations of the demo shop's last financial year, from the company file and from the
+// same ledger served as a MoneyWorks document.
+#include "simulatorprocess.h"
+
+#include "app/appcontext.h"
+#include "app/contextwiring.h"
+#include "app/demoworkspace.h"
+#include "app/mainconnector.h"
+#include "app/producecommand.h"
+#include "app/settingsloader.h"
+#include "common/recordingprompter.h"
+#include "common/rounding.h"
+#include "common/settingsstore.h"
+#include "drilldown/figureexplainer.h"
+#include "engine/formulatable.h"
+#include "grid/gridoperations.h"
+#include "sources/moneyworksledger.h"
+#include "sources/myobledger.h"
+#include "sources/restmoneyworkslink.h"
+#include "views/tabviewbuilder.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestFigureExplainer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void accountLinesAddUpToTheFigure_data();
+    void accountLinesAddUpToTheFigure();
+    void formulaInputsGiveTheFigure_data();
+    void formulaInputsGiveTheFigure();
+    void unreachableSourceIsReportedOnce();
+
+private:
+    std::optional<Explanation> explain(qint64 id, LedgerDetail *ledger)
+    {
+        return FigureExplainer(m_context->mainDatabase(), m_context->periodDataSet(), ledger,
+                               m_context->accountingSource(), m_prompter, m_context->numberFormat())
+            .explain(id, 0);
+    }
+    // The figure as the produce shows it in the "All" tab.
+    QString shownInGrid(qint64 id) const
+    {
+        const int row = GridOperations::findGridRow(m_grid, 1, QString::number(id));
+        return row > 0 ? m_grid.cellText(row, m_grid.columnIndex(u"value"_s)) : QString();
+    }
+
+    QTemporaryDir m_dir;
+    RecordingPrompter m_prompter;
+    std::unique_ptr<AppContext> m_context;
+    GridModel m_grid;
+    SimulatorProcess m_simulator;
+    Settings m_moneyWorks;
+    std::unique_ptr<MyobLedger> m_myob;
+    std::unique_ptr<MoneyWorksLedger> m_served;
+};
+
+void TestFigureExplainer::initTestCase()
+{
+    const QString demo = m_dir.filePath(u"demo"_s);
+    QCOMPARE(DemoWorkspace::create(demo, QStringLiteral(VELTRIX_NEW_DB)), std::nullopt);
+    m_context =
+        std::make_unique<AppContext>(std::make_unique<SettingsStore>(demo + u"/settings.ini"_s),
+                                     m_prompter, AppLocations::inFolder(m_dir.filePath(u"app"_s)));
+    QCOMPARE(loadSettings(*m_context), QString());
+    QCOMPARE(connectMainDatabase(*m_context), QString());
+    m_context->loginState() = LoginState{true, u"sysop"_s, 1, QString()};
+    QCOMPARE(ProduceCommand(*m_context).produce({7, 2025, 6, 2026}),
+             ProduceCommand::Outcome::Produced);
+    TabViewBuilder::addMainColumns(m_grid);
+    ContextWiring::tabViewBuilder(*m_context, m_grid).buildTabView(0, 0);
+    m_myob = std::make_unique<MyobLedger>(m_context->settings());
+
+    const QString document = DemoWorkspace::LedgerFileName;
+    QVERIFY2(m_simulator.start({u"--ledger"_s, demo + u'/' + document, u"--document"_s, document}),
+             qPrintable(m_simulator.problem()));
+    m_moneyWorks.accFilePath = m_simulator.address(document);
+    m_served = std::make_unique<MoneyWorksLedger>(
+        m_moneyWorks, m_context->numberFormat(),
+        std::make_unique<RestMoneyWorksLink>(QString(), QString(), 15));
+}
+
+void TestFigureExplainer::accountLinesAddUpToTheFigure_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<bool>("served");
+    QSqlQuery query(m_context->mainDatabase().database());
+    QVERIFY(query.exec(u"SELECT ID, Label FROM Fields WHERE Type = 2 AND Hide <> 1"_s));
+    while (query.next()) {
+        for (const bool served : {false, true}) {
+            const QString name = query.value(1).toString() + (served ? u" (MoneyWorks)"_s : u""_s);
+            QTest::newRow(qPrintable(name)) << query.value(0).toLongLong() << served;
+        }
+    }
+}
+
+void TestFigureExplainer::accountLinesAddUpToTheFigure()
+{
+    QFETCH(qint64, id);
+    QFETCH(bool, served);
+    const auto explanation =
+        explain(id, served ? static_cast<LedgerDetail *>(m_served.get()) : m_myob.get());
+    QVERIFY(explanation && explanation->amount);
+    QCOMPARE(explanation->shown, shownInGrid(id));
+    QVERIFY(!explanation->children.isEmpty());
+    double accounts = 0.0;
+    for (const Explanation &account : explanation->children) {
+        QCOMPARE(account.kind, Explanation::Kind::Account);
+        QVERIFY2(account.amount, qPrintable(account.detail));
+        accounts += *account.amount;
+        double lines = 0.0;
+        for (const Explanation &line : account.children)
+            lines += *line.amount;
+        QCOMPARE(Rounding::halfAwayFromZero(lines, 2), *account.amount);
+    }
+    QCOMPARE(Rounding::halfAwayFromZero(accounts, 2),
+             Rounding::halfAwayFromZero(*explanation->amount, 2));
+    QVERIFY(m_prompter.messages().isEmpty());
+}
+
+void TestFigureExplainer::formulaInputsGiveTheFigure_data()
+{
+    QTest::addColumn<int>("step");
+    for (const FormulaTable::Step &step : FormulaTable::steps())
+        QTest::newRow(qPrintable(u"step %1: %2"_s.arg(step.number).arg(step.formula.text())))
+            << step.number;
+}
+
+void TestFigureExplainer::formulaInputsGiveTheFigure()
+{
+    QFETCH(int, step);
+    const FormulaTable::Step &computed = FormulaTable::steps().at(step - 1);
+    const auto explanation = explain(computed.field, m_myob.get());
+    QVERIFY(explanation);
+    QVERIFY(explanation->detail.startsWith(u"= "_s));
+    QVERIFY(!explanation->detail.contains(u'['));
+    if (const QString grid = shownInGrid(computed.field); !grid.isEmpty())
+        QCOMPARE(explanation->shown, grid);
+
+    // The formula evaluated over the inputs as listed gives the stored figure again.
+    const auto listed = [&](Explanation::Kind kind, const QString &label, qint64 id) {
+        for (const Explanation &input : explanation->children) {
+            if (input.kind == kind && (id ? input.fieldId == id : input.label == label))
+                return input.amount.value_or(0.0);
+        }
+        QTest::qFail("an input is not listed", __FILE__, __LINE__);
+        return 0.0;
+    };
+    const auto quantity = [&](const QString &label) {
+        return int(listed(Explanation::Kind::Quantity, label, 0));
+    };
+    Formula::Inputs inputs;
+    inputs.value = [&](int id) { return listed(Explanation::Kind::Field, {}, id); };
+    inputs.magnitude = inputs.value;
+    inputs.sum = [&](int first, int last) {
+        return listed(Explanation::Kind::Sum, u"Sum of Fields %1 to %2"_s.arg(first).arg(last), 0);
+    };
+    inputs.hourlyRate = [&](int id) {
+        return listed(Explanation::Kind::Quantity, u"Hourly rate %1"_s.arg(id), 0);
+    };
+    const QString text = computed.formula.text();
+    inputs.daySpan = text.contains(u'D') ? quantity(u"Days from start to end"_s) : 0;
+    inputs.workingDays = text.contains(u'W') ? quantity(u"Working days"_s) : 0;
+    inputs.jobs = text.contains(u'J') ? quantity(u"Jobs"_s) : 0;
+    const std::optional<double> value = computed.formula.evaluate(inputs);
+    m_context->periodDataSet().setCurrentSlot(0);
+    QCOMPARE(value ? PeriodDataSet::roundForStorage(*value, computed.typeCode) : 0.0,
+             m_context->periodDataSet().getFieldValue(computed.field));
+}
+
+void TestFigureExplainer::unreachableSourceIsReportedOnce()
+{
+    Settings gone = m_context->settings();
+    gone.accFilePath = m_dir.filePath(u"moved away.myo"_s);
+    MyobLedger ledger(gone);
+    // Total sales reads eight accounts; one message says the file cannot be reached.
+    const auto explanation = explain(79, &ledger);
+    QVERIFY(explanation);
+    QCOMPARE(m_prompter.messages().size(), 1);
+    QCOMPARE(m_prompter.messages().first().title.left(14), FigureExplainer::ErrorContext);
+    m_prompter.clearMessages();
+    // What the produce gave is still shown, with each account saying why it is missing.
+    QCOMPARE(explanation->shown, shownInGrid(79));
+    const Explanation &sales = explanation->children.first().children.first();
+    QCOMPARE(sales.children.size(), 1);
+    QVERIFY(sales.children.first().detail.startsWith(u"not read: The company file"_s));
+    QVERIFY(!sales.children.first().amount);
+}
+
+QTEST_GUILESS_MAIN(TestFigureExplainer)
+#include "tst_figureexplainer.moc"
