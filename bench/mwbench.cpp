@@ -125,9 +125,11 @@ int main(int argc, char *argv[])
         }
         simulator.kill();
         simulator.waitForFinished();
-        const QString log = QString::fromUtf8(simulator.readAllStandardOutput()).trimmed();
+        // The simulator tells each new most of requests held at once; the last is the most.
+        const QStringList log =
+            QString::fromUtf8(simulator.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         if (!log.isEmpty())
-            out() << "  the simulator at " << delayMs << " ms: " << log << Qt::endl;
+            out() << "  the simulator at " << delayMs << " ms: " << log.last() << Qt::endl;
     }
     return 0;
 }

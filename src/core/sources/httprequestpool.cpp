@@ -29,8 +29,10 @@ HttpRequestPool::HttpRequestPool(int timeoutSeconds)
 HttpRequestPool::~HttpRequestPool()
 {
     for (const auto &exchange : m_exchanges) {
-        if (exchange->reply)
+        if (exchange->reply && !exchange->done) {
             exchange->reply->disconnect();
+            exchange->reply->abort();
+        }
     }
 }
 
