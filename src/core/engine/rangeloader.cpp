@@ -81,10 +81,7 @@ double RangeLoader::hourlyRate(int recordId)
 
 void RangeLoader::loadSlot(int slot, const QDate &start, const QDate &end)
 {
-    PeriodDataSet &data = m_data;
-    data.setRange(slot, {start, end});
-    data.setCurrentSlot(quint8(slot));
-    loadDateRange(start, end);
+    loadSlots({{slot, start, end}}, {});
 }
 
 void RangeLoader::loadSlots(const QList<SlotRange> &slots,
