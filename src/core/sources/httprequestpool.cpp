@@ -117,7 +117,7 @@ void HttpRequestPool::send(Exchange &exchange)
     if (!m_network)
         m_network = std::make_unique<QNetworkAccessManager>();
     exchange.sent = true;
-    m_mostOnTheWay = std::max(m_mostOnTheWay, ++m_onTheWay);
+    ++m_onTheWay;
     exchange.reply.reset(m_network->get(exchange.request));
     QNetworkReply *reply = exchange.reply.get();
     Outcome &outcome = exchange.outcome;

@@ -47,9 +47,6 @@ public:
     // Forgets the requests asked for ahead and not taken, stopping those still on the way.
     void forgetAhead();
 
-    // The most requests that were on the way at once so far.
-    int mostOnTheWay() const { return m_mostOnTheWay; }
-
 private:
     struct Exchange;
 
@@ -60,7 +57,6 @@ private:
 
     int m_timeoutSeconds;
     int m_onTheWay = 0;
-    int m_mostOnTheWay = 0;
     std::unique_ptr<QNetworkAccessManager> m_network;
     // In the order they are to be sent; each stays until its last taker has it.
     std::vector<std::unique_ptr<Exchange>> m_exchanges;

@@ -32,9 +32,6 @@ public:
     static constexpr qint64 MaxEvaluateBytes = 64 * 1024;
     static constexpr qint64 MaxExportBytes = 32 * 1024 * 1024;
 
-    // The most requests that were on the way to the server at once so far.
-    int mostOnTheWay() const { return m_requests.mostOnTheWay(); }
-
 private:
     QNetworkRequest request(const QString &command, const QString &parameters) const;
     static QString exportParameters(const QString &sortField, const QString &search);
