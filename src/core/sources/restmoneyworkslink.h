@@ -8,8 +8,9 @@
 
 // MoneyWorks Datacentre reached through its REST interface: every call is one HTTP(S) GET of
 // /REST/<document>/<command>/<parameters> with basic authentication, waited for at most the
-// given number of seconds. Requests asked for ahead go out several at once. A document is named by
-// its address, for example http://server:6710/Acme%20Repairs.moneyworks.
+// given number of seconds counted from when it is sent. Requests asked for ahead go out several
+// at once. A document is named by its address, for example
+// http://server:6710/Acme%20Repairs.moneyworks.
 class RestMoneyWorksLink final : public MoneyWorksLink
 {
 public:
