@@ -211,9 +211,10 @@ void Session::loadComparison(const Options &options)
     PeriodDataSet &data = m_context->periodDataSet();
     const auto ranges =
         ComparisonRanges::earlierRanges(data.range(0), *options.compareKind, options.compareCount);
+    QList<RangeLoader::SlotRange> slots;
     for (int slot = 1; slot <= ranges.size(); ++slot)
-        ContextWiring::rangeLoader(*m_context)
-            .loadSlot(slot, ranges[slot - 1].start, ranges[slot - 1].end);
+        slots << RangeLoader::SlotRange{slot, ranges[slot - 1].start, ranges[slot - 1].end};
+    ContextWiring::rangeLoader(*m_context).loadSlots(slots, {});
     data.setCurrentSlot(0);
 }
 

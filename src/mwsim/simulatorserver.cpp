@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTcpSocket>
+#include <QTextStream>
 #include <QTimer>
 #include <QUrl>
 
@@ -58,8 +59,16 @@ void SimulatorServer::serve(QTcpSocket *socket)
     connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
         QByteArray request = socket->property("request").toByteArray() + socket->readAll();
         socket->setProperty("request", request);
-        if (!request.contains("\r\n\r\n"))
+        if (!request.contains("\r\n\r\n") || socket->property("answered").toBool())
             return;
+        socket->setProperty("answered", true);
+        // Like a server with a pool of instances, every request waits its own delay beside
+        // the others; the most answered at once shows that they do.
+        if (++m_answering > m_mostAnswering) {
+            m_mostAnswering = m_answering;
+            QTextStream(stdout) << "most requests at once: " << m_mostAnswering << Qt::endl;
+        }
+        connect(socket, &QObject::destroyed, this, [this] { --m_answering; });
         const QByteArray answer = respond(request);
         const int delay = ++m_requests > m_options.delayAfter ? m_options.delayMs : 0;
         QTimer::singleShot(delay, socket, [socket, answer] {

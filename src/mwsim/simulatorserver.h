@@ -61,5 +61,7 @@ private:
     QLocale m_locale;
     SqliteConnection m_ledger;
     int m_requests = 0;
+    int m_answering = 0; // requests read and not yet answered
+    int m_mostAnswering = 0;
     QTcpServer m_server;
 };

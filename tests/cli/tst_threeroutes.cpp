@@ -112,7 +112,7 @@ void TestThreeRoutes::initTestCase()
     QVERIFY2(m_simulator.start({u"--ledger"_s, m_demo + u"/Harbour Panel & Paint.moneyworks"_s,
                                 u"--document"_s, u"Harbour Panel & Paint.moneyworks"_s, u"--user"_s,
                                 u"Admin"_s, u"--password"_s, u"demo"_s, u"--period-end"_s,
-                                u"2026-11-30"_s}),
+                                u"2026-11-30"_s, u"--delay-ms"_s, u"5"_s}),
              qPrintable(m_simulator.problem()));
 }
 
@@ -255,6 +255,8 @@ void TestThreeRoutes::everyRouteAloneAndAtOnce()
     QVERIFY(alone[0].contains(totalSales));
     QCOMPARE(alone[1], alone[0]);
     QCOMPARE(alone[2], alone[0]);
+    // One run alone has several requests on the way to MoneyWorks at once.
+    QVERIFY(m_simulator.output().contains(u"most requests at once: 2"_s));
     QVERIFY(alone[3] != alone[4]);
     for (int round = 0; round < 3; ++round)
         QCOMPARE(runAll(true), alone);

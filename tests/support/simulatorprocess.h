@@ -36,6 +36,12 @@ public:
     }
 
     int port() const { return m_port; }
+    // What the simulator has written since it started listening.
+    QString output()
+    {
+        m_process.waitForReadyRead(1000);
+        return QString::fromUtf8(m_process.readAllStandardOutput());
+    }
     QString problem() const { return m_problem; }
     QString address(const QString &document) const
     {

@@ -13,6 +13,43 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The account codes of a Field's data: split at "+", trimmed, empty ones left out.
+QStringList accountCodes(const QVariant &data)
+{
+    QStringList codes;
+    for (const QString &code : data.toString().split(u'+')) {
+        if (const QString trimmed = code.trimmed(); !trimmed.isEmpty())
+            codes << trimmed;
+    }
+    return codes;
+}
+
+// The source knows the loads to come for as long as this lives.
+class LoadPlan
+{
+public:
+    LoadPlan(AccountingSource *source, const QList<AccountingSource::PlannedLoad> &loads)
+        : m_source(source)
+    {
+        if (m_source)
+            m_source->expectLoads(loads);
+    }
+    ~LoadPlan()
+    {
+        if (m_source)
+            m_source->expectLoads({});
+    }
+    LoadPlan(const LoadPlan &) = delete;
+    LoadPlan &operator=(const LoadPlan &) = delete;
+
+private:
+    AccountingSource *m_source;
+};
+
+} // namespace
+
 RangeLoader::RangeLoader(PeriodDataSet &data, MainDatabase &database, AccountingSource *source,
                          Prompter &prompter, const NumberFormat &numbers, BusyState &busy)
     : m_data(data)
@@ -44,13 +81,48 @@ double RangeLoader::hourlyRate(int recordId)
 
 void RangeLoader::loadSlot(int slot, const QDate &start, const QDate &end)
 {
-    PeriodDataSet &data = m_data;
-    data.setRange(slot, {start, end});
-    data.setCurrentSlot(quint8(slot));
-    loadDateRange(start, end);
+    loadSlots({{slot, start, end}}, {});
+}
+
+void RangeLoader::loadSlots(const QList<SlotRange> &slots,
+                            const std::function<bool(int slot)> &between)
+{
+    QList<AccountingSource::PlannedLoad> loads;
+    if (m_source) {
+        for (const SlotRange &range : slots)
+            loads << plannedLoad(range.start, range.end);
+    }
+    const LoadPlan plan(m_source, loads);
+    for (const SlotRange &range : slots) {
+        m_data.setRange(range.slot, {range.start, range.end});
+        m_data.setCurrentSlot(quint8(range.slot));
+        fill(range.start, range.end);
+        if (between && !between(range.slot))
+            return;
+    }
 }
 
 void RangeLoader::loadDateRange(const QDate &start, const QDate &end)
+{
+    const LoadPlan plan(m_source, m_source ? QList{plannedLoad(start, end)}
+                                           : QList<AccountingSource::PlannedLoad>{});
+    fill(start, end);
+}
+
+AccountingSource::PlannedLoad RangeLoader::plannedLoad(const QDate &start, const QDate &end)
+{
+    AccountingSource::PlannedLoad load{start, end, {}};
+    RecordSet &fields = m_database.fieldsRecordset();
+    if (fields.moveFirst())
+        return load;
+    for (; fields.hasCurrentRecord(); fields.moveNext()) {
+        if (fields.value(u"Type"_s).toInt() == 2)
+            load.accountCodes << accountCodes(fields.value(u"Data"_s));
+    }
+    return load;
+}
+
+void RangeLoader::fill(const QDate &start, const QDate &end)
 {
     const BusyPointer busyPointer(m_prompter);
     const BusyState::Scope busy(m_busy);
@@ -111,11 +183,9 @@ void RangeLoader::loadAccountFigures(const QDate &start, const QDate &end)
         if (type != 2)
             continue;
         double total = 0.0;
-        const QStringList codes = fields.value(u"Data"_s).toString().split(u'+');
-        for (const QString &code : codes) {
-            const QString trimmed = code.trimmed();
-            if (!trimmed.isEmpty() && source)
-                total += source->accountMovement(trimmed, start, end);
+        for (const QString &code : accountCodes(fields.value(u"Data"_s))) {
+            if (source)
+                total += source->accountMovement(code, start, end);
         }
         data.storeAccountFigure(fields.value(u"ID"_s).toLongLong(), total, type);
     }

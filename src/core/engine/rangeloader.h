@@ -1,9 +1,13 @@
 // Veltrix — KPI dashboard for small businesses.
 #pragma once
 
-#include <QDate>
+#include "sources/accountingsource.h"
 
-class AccountingSource;
+#include <QDate>
+#include <QList>
+
+#include <functional>
+
 class BusyState;
 class MainDatabase;
 class NumberFormat;
@@ -25,12 +29,24 @@ public:
     // Records the range as the slot's, makes the slot current and loads it.
     void loadSlot(int slot, const QDate &start, const QDate &end);
 
+    struct SlotRange
+    {
+        int slot;
+        QDate start;
+        QDate end;
+    };
+    // Loads the slots one after another as loadSlot does, with the source told of all of them
+    // first. After each load `between` runs (may be empty); false from it ends the run.
+    void loadSlots(const QList<SlotRange> &slots, const std::function<bool(int slot)> &between);
+
     // Days from start to end whose weekday is Monday to Friday, both ends included.
     static int workingDays(const QDate &start, const QDate &end);
     // The rate of the Hours record with that ID; 0 when there is none or it is empty.
     double hourlyRate(int recordId);
 
 private:
+    AccountingSource::PlannedLoad plannedLoad(const QDate &start, const QDate &end);
+    void fill(const QDate &start, const QDate &end);
     bool outOfRange(const QDate &start, const QDate &end);
     void loadAccountFigures(const QDate &start, const QDate &end);
     void computeFormulas(int daySpan, int workingDays, int jobs);

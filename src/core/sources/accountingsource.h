@@ -4,7 +4,9 @@
 #include "common/dberror.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -33,4 +35,17 @@ public:
     // ranges that way: nothing when the package has no such limit, an invalid date when the
     // limit could not be read.
     virtual std::optional<QDate> currentPeriodEnd() { return std::nullopt; }
+
+    // One load to come: its range and the account codes it will ask for, in the loader's order.
+    struct PlannedLoad
+    {
+        QDate from;
+        QDate to;
+        QStringList accountCodes;
+    };
+    // Tells the source the loads that follow, in order, so that a source behind a slow link
+    // can ask for their figures together instead of one after another. The calls that follow
+    // are answered exactly as without it; an empty plan ends the last one and lets go of what
+    // it did not use.
+    virtual void expectLoads(const QList<PlannedLoad> &loads) { Q_UNUSED(loads); }
 };

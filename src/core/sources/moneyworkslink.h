@@ -40,4 +40,16 @@ public:
         return {{},
                 DbError{UnexpectedAnswerError, QStringLiteral("This link exports no records.")}};
     }
+
+    // Asks for an evaluation or an export now, so that the evaluate() or exportRecords() that
+    // asks for it later finds the answer waiting or on its way; a link to a far server sends
+    // several at once. The same asked for twice is asked once and answered to both.
+    virtual void evaluateAhead(const QString &expression) { Q_UNUSED(expression); }
+    virtual void exportAhead(const QString &sortField, const QString &search)
+    {
+        Q_UNUSED(sortField);
+        Q_UNUSED(search);
+    }
+    // Forgets what was asked for ahead and not taken.
+    virtual void forgetAhead() {}
 };

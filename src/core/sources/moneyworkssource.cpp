@@ -11,7 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int MaxJobs = 32767;
-}
+const auto PeriodEndExpression = u"periodtodate(currentperiod())"_s;
+const auto JobsSortField = u"Transaction.TransDate"_s;
+} // namespace
 
 MoneyWorksSource::MoneyWorksSource(const Settings &settings, Prompter &prompter,
                                    const NumberFormat &numbers, LinkFactory makeLink)
@@ -38,12 +40,14 @@ bool MoneyWorksSource::isReachable()
 
 std::optional<DbError> MoneyWorksSource::openDataFile()
 {
+    m_plan.clear();
     m_link = m_makeLink();
     return m_link->openDocument(m_settings.accFilePath);
 }
 
 void MoneyWorksSource::disconnect()
 {
+    m_plan.clear();
     m_link.reset();
 }
 
@@ -89,7 +93,7 @@ double MoneyWorksSource::accountMovement(const QString &accountCode, const QDate
 qint16 MoneyWorksSource::jobsCount(const QDate &from, const QDate &to)
 {
     std::optional<DbError> error =
-        link().exportRecords(u"Transaction.TransDate"_s, jobsSearch(from, to), jobsFile());
+        link().exportRecords(JobsSortField, jobsSearch(from, to), jobsFile());
     int jobs = 0;
     if (!error) {
         jobs = countJobReferences(FileOperations::readTextFile(jobsFile()));
@@ -105,10 +109,32 @@ qint16 MoneyWorksSource::jobsCount(const QDate &from, const QDate &to)
 
 std::optional<QDate> MoneyWorksSource::currentPeriodEnd()
 {
-    const MoneyWorksLink::Answer answer = link().evaluate(u"periodtodate(currentperiod())"_s);
-    if (answer.error)
-        return QDate();
-    return ShortDate::parse(answer.text, m_numbers.locale());
+    const MoneyWorksLink::Answer answer = link().evaluate(PeriodEndExpression);
+    const std::optional<QDate> periodEnd =
+        answer.error ? QDate() : ShortDate::parse(answer.text, m_numbers.locale());
+    // The loader asks for the movements of a range only when the period end allows it, so
+    // that is when they can be asked for ahead.
+    for (const PlannedLoad &load : std::as_const(m_plan)) {
+        if (periodEnd && (!periodEnd->isValid() || load.to > *periodEnd))
+            continue;
+        for (const QString &code : load.accountCodes)
+            link().evaluateAhead(movementExpression(code, load.from, load.to));
+    }
+    m_plan.clear();
+    return periodEnd;
+}
+
+void MoneyWorksSource::expectLoads(const QList<PlannedLoad> &loads)
+{
+    if (m_link)
+        m_link->forgetAhead();
+    m_plan = loads;
+    // Every load starts with the period end and ends with its jobs, whatever the period end
+    // says; the period end is the same question each time and is sent once.
+    for (qsizetype n = 0; n < loads.size(); ++n)
+        link().evaluateAhead(PeriodEndExpression);
+    for (const PlannedLoad &load : loads)
+        link().exportAhead(JobsSortField, jobsSearch(load.from, load.to));
 }
 
 int MoneyWorksSource::countJobReferences(const QString &exportText)

@@ -31,6 +31,9 @@ public:
     double accountMovement(const QString &accountCode, const QDate &from, const QDate &to) override;
     qint16 jobsCount(const QDate &from, const QDate &to) override;
     std::optional<QDate> currentPeriodEnd() override;
+    // Asks at once for every load's period end and jobs export; the movements follow as soon
+    // as the first period end tells which loads are within it.
+    void expectLoads(const QList<PlannedLoad> &loads) override;
 
     // The texts sent to MoneyWorks, exactly as they are built.
     QString movementExpression(const QString &accountCode, const QDate &from,
@@ -49,4 +52,6 @@ private:
     const NumberFormat &m_numbers;
     LinkFactory m_makeLink;
     std::unique_ptr<MoneyWorksLink> m_link;
+    // Loads expected whose movements are not asked for yet.
+    QList<PlannedLoad> m_plan;
 };

@@ -1,11 +1,8 @@
 // Veltrix — KPI dashboard for small businesses.
 #include "restmoneyworkslink.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QSaveFile>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +19,7 @@ RestMoneyWorksLink::RestMoneyWorksLink(QString user, QString password, int timeo
     : m_user(std::move(user))
     , m_password(std::move(password))
     , m_timeoutSeconds(timeoutSeconds > 0 ? timeoutSeconds : 15)
+    , m_requests(m_timeoutSeconds)
 {}
 
 RestMoneyWorksLink::~RestMoneyWorksLink() = default;
@@ -58,6 +56,31 @@ std::optional<DbError> RestMoneyWorksLink::openDocument(const QString &document)
     return std::nullopt;
 }
 
+void RestMoneyWorksLink::evaluateAhead(const QString &expression)
+{
+    if (!m_document.isEmpty())
+        m_requests.askAhead(request(u"evaluate"_s, u"expr="_s + encoded(expression)),
+                            MaxEvaluateBytes);
+}
+
+void RestMoneyWorksLink::exportAhead(const QString &sortField, const QString &search)
+{
+    if (!m_document.isEmpty())
+        m_requests.askAhead(request(u"export"_s, exportParameters(sortField, search)),
+                            MaxExportBytes);
+}
+
+void RestMoneyWorksLink::forgetAhead()
+{
+    m_requests.forgetAhead();
+}
+
+QString RestMoneyWorksLink::exportParameters(const QString &sortField, const QString &search)
+{
+    return u"table=transaction&search="_s + encoded(search) + u"&sort="_s + encoded(sortField) +
+           u"&format="_s + encoded(u"[TheirRef]\t[Detail.Account]\n"_s);
+}
+
 std::optional<DbError> RestMoneyWorksLink::exportRecords(const QString &sortField,
                                                          const QString &search,
                                                          const QString &outputFile)
@@ -65,11 +88,7 @@ std::optional<DbError> RestMoneyWorksLink::exportRecords(const QString &sortFiel
     // The server fills the template in once per record and adds nothing: no line of column
     // names, each line ended as the template ends it. The jobs file is read as a header line
     // and records, lines ended by CR LF, so it is written in that form.
-    const Answer answer =
-        get(u"export"_s,
-            u"table=transaction&search="_s + encoded(search) + u"&sort="_s + encoded(sortField) +
-                u"&format="_s + encoded(u"[TheirRef]\t[Detail.Account]\n"_s),
-            MaxExportBytes);
+    const Answer answer = get(u"export"_s, exportParameters(sortField, search), MaxExportBytes);
     if (answer.error)
         return answer.error;
     QStringList lines{u"theirref\tu.detail.account"_s};
@@ -95,14 +114,8 @@ std::optional<DbError> RestMoneyWorksLink::exportRecords(const QString &sortFiel
     return std::nullopt;
 }
 
-MoneyWorksLink::Answer RestMoneyWorksLink::get(const QString &command, const QString &parameters,
-                                               qint64 maxBytes)
+QNetworkRequest RestMoneyWorksLink::request(const QString &command, const QString &parameters) const
 {
-    if (m_document.isEmpty())
-        return {{}, DbError{NotADocumentError, u"No MoneyWorks document is open."_s}};
-    if (!m_network)
-        m_network = std::make_unique<QNetworkAccessManager>();
-
     QUrl url = m_server;
     url.setPath(u"/REST/"_s + encoded(m_document) + u'/' + command + u'/' + parameters,
                 QUrl::TolerantMode);
@@ -111,60 +124,40 @@ MoneyWorksLink::Answer RestMoneyWorksLink::get(const QString &command, const QSt
                          "Basic " + (m_user + u':' + m_password).toUtf8().toBase64());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
+    return request;
+}
 
-    std::unique_ptr<QNetworkReply> reply(m_network->get(request));
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timedOut = false;
-    // The answer is taken as it arrives, and no further than the limit: a server that sends
-    // without end must not fill the memory or the disk.
-    QByteArray received;
-    bool tooLarge = false;
-    const auto take = [&] {
-        received += reply->read(maxBytes + 1 - received.size());
-        if (received.size() > maxBytes && !tooLarge) {
-            tooLarge = true;
-            reply->abort();
-        }
-    };
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
-    timer.start(m_timeoutSeconds * 1000);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    if (timedOut) {
-        reply->abort();
+MoneyWorksLink::Answer RestMoneyWorksLink::get(const QString &command, const QString &parameters,
+                                               qint64 maxBytes)
+{
+    if (m_document.isEmpty())
+        return {{}, DbError{NotADocumentError, u"No MoneyWorks document is open."_s}};
+    const HttpRequestPool::Outcome outcome =
+        m_requests.take(request(command, parameters), maxBytes);
+    if (outcome.timedOut) {
         return {{},
                 DbError{TimeoutError, u"The MoneyWorks server at %1 did not answer within %2 "
                                       u"seconds."_s.arg(m_server.toDisplayString())
                                           .arg(m_timeoutSeconds)}};
     }
-    if (!tooLarge)
-        take();
-    if (tooLarge) {
+    if (outcome.tooLarge) {
         return {{},
                 DbError{AnswerTooLargeError,
                         u"The MoneyWorks server at %1 sent more than %2 bytes for one answer; "
                         u"it is not an answer Veltrix asked for."_s.arg(m_server.toDisplayString())
                             .arg(maxBytes)}};
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString body = QString::fromUtf8(received);
+    const int status = outcome.status;
+    const QString body = QString::fromUtf8(outcome.body);
     if (status == 401)
         return {{}, DbError{401, u"The MoneyWorks server refused the user name or password."_s}};
     // The server's own words explain a refusal; when the transfer itself failed (a lost
     // connection, content that would not unpack) the body is no explanation.
     if (status >= 400) {
-        const QString reason = body.trimmed().isEmpty() ? reply->errorString() : body.trimmed();
+        const QString reason = body.trimmed().isEmpty() ? outcome.errorString : body.trimmed();
         return {{}, DbError{status, reason}};
     }
-    if (reply->error() != QNetworkReply::NoError)
-        return {{}, DbError{int(reply->error()), reply->errorString()}};
+    if (outcome.error != QNetworkReply::NoError)
+        return {{}, DbError{int(outcome.error), outcome.errorString}};
     return {body, std::nullopt};
 }

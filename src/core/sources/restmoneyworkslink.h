@@ -1,17 +1,15 @@
 // Veltrix — KPI dashboard for small businesses.
 #pragma once
 
+#include "httprequestpool.h"
 #include "moneyworkslink.h"
 
 #include <QUrl>
 
-#include <memory>
-
-class QNetworkAccessManager;
-
 // MoneyWorks Datacentre reached through its REST interface: every call is one HTTP(S) GET of
 // /REST/<document>/<command>/<parameters> with basic authentication, waited for at most the
-// given number of seconds. A document is named by its address, for example
+// given number of seconds counted from when it is sent. Requests asked for ahead go out several
+// at once. A document is named by its address, for example
 // http://server:6710/Acme%20Repairs.moneyworks.
 class RestMoneyWorksLink final : public MoneyWorksLink
 {
@@ -25,6 +23,9 @@ public:
                                          const QString &outputFile) override;
     Answer exportText(const QString &table, const QString &search, const QString &sortField,
                       const QString &format) override;
+    void evaluateAhead(const QString &expression) override;
+    void exportAhead(const QString &sortField, const QString &search) override;
+    void forgetAhead() override;
 
     static constexpr qint32 TimeoutError = -2147023436;
     static constexpr qint32 NotADocumentError = 53;
@@ -35,6 +36,8 @@ public:
     static constexpr qint64 MaxExportBytes = 32 * 1024 * 1024;
 
 private:
+    QNetworkRequest request(const QString &command, const QString &parameters) const;
+    static QString exportParameters(const QString &sortField, const QString &search);
     Answer get(const QString &command, const QString &parameters, qint64 maxBytes);
 
     QString m_user;
@@ -42,5 +45,5 @@ private:
     int m_timeoutSeconds;
     QUrl m_server;
     QString m_document;
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    HttpRequestPool m_requests;
 };

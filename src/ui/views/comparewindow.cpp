@@ -131,18 +131,29 @@ void CompareWindow::loadPeriods()
 
     const QList<PeriodDataSet::Range> ranges =
         ComparisonRanges::earlierRanges(data.range(0), m_kind, m_count);
-    for (int slot = 1; slot <= ranges.size(); ++slot) {
+    // Each period's column shows as its load begins.
+    const auto showColumn = [&](int slot) {
         const int column = grid.columnIndex(u"value"_s + QString::number(slot));
         grid.setColumnVisible(column, true);
         grid.setColumnHeader(column, rangeHeader(ranges[slot - 1], locale));
-        ContextWiring::rangeLoader(m_context).loadSlot(slot, ranges[slot - 1].start,
-                                                       ranges[slot - 1].end);
+    };
+    QList<RangeLoader::SlotRange> slots;
+    for (int slot = 1; slot <= ranges.size(); ++slot)
+        slots << RangeLoader::SlotRange{slot, ranges[slot - 1].start, ranges[slot - 1].end};
+    if (!slots.isEmpty())
+        showColumn(1);
+    ContextWiring::rangeLoader(m_context).loadSlots(slots, [&](int slot) {
         m_shpProgress->resize(int(std::lround(step * slot)), ProgressHeight);
         // The window is modal: only its own repaints and input run here.
         QCoreApplication::processEvents();
         if (m_unloaded)
-            return;
-    }
+            return false;
+        if (slot < ranges.size())
+            showColumn(slot + 1);
+        return true;
+    });
+    if (m_unloaded)
+        return;
     data.setCurrentSlot(0);
     QStringList periods;
     for (int slot = int(ranges.size()); slot >= 0; --slot)

@@ -38,15 +38,19 @@ public:
     bool isReachable() override { return true; }
     std::optional<DbError> openDataFile() override { return std::nullopt; }
     void disconnect() override {}
-    double accountMovement(const QString &, const QDate &, const QDate &) override
+    double accountMovement(const QString &code, const QDate &from, const QDate &) override
     {
+        asked << code + u'@' + from.toString(Qt::ISODate);
         if (++queries == 1 && duringFirstQuery)
             duringFirstQuery();
         return -10.0;
     }
     qint16 jobsCount(const QDate &, const QDate &) override { return 4; }
     std::optional<QDate> currentPeriodEnd() override { return m_periodEnd; }
+    void expectLoads(const QList<PlannedLoad> &loads) override { plans << loads; }
     int queries = 0;
+    QStringList asked; // code@from of every query, in order
+    QList<QList<PlannedLoad>> plans;
     std::function<void()> duringFirstQuery;
 
 private:
@@ -72,6 +76,8 @@ private Q_SLOTS:
     void periodLimit();
     void hourlyRates();
     void halfLoadIsNeverCached();
+    void loadsAreAnnouncedAsAsked_data();
+    void loadsAreAnnouncedAsAsked();
 
 private:
     AppContext &context() { return m_workspace->context(); }
@@ -316,6 +322,45 @@ void TestRangeLoader::halfLoadIsNeverCached()
     QVERIFY(!context().isBusy());
     QVERIFY(!QFileInfo::exists(context().settings().cacheFile));
     QVERIFY(!context().periodDataSet().isFilling(0));
+}
+
+void TestRangeLoader::loadsAreAnnouncedAsAsked_data()
+{
+    QTest::addColumn<bool>("stopEarly");
+    QTest::newRow("both periods") << false;
+    QTest::newRow("stopped after the first") << true;
+}
+
+void TestRangeLoader::loadsAreAnnouncedAsAsked()
+{
+    QFETCH(bool, stopEarly);
+    execute(u"UPDATE Fields SET Data = ' X13 + X14 ' WHERE ID = 13"_s);
+    execute(u"UPDATE Fields SET Hide = 1 WHERE ID = 14"_s);
+    context().mainDatabase().requeryFields();
+    auto source = std::make_unique<PeriodLimitedSource>(July31);
+    PeriodLimitedSource *fake = source.get();
+    context().setAccountingSource(std::move(source));
+    QList<int> loaded;
+    ContextWiring::rangeLoader(context()).loadSlots(
+        {{1, July1, July31}, {2, July1.addYears(-1), July31.addYears(-1)}}, [&](int slot) {
+            loaded << slot;
+            return !stopEarly;
+        });
+    QCOMPARE(loaded, stopEarly ? QList<int>{1} : (QList<int>{1, 2}));
+    QCOMPARE(context().periodDataSet().range(2).start.isValid(), !stopEarly);
+
+    // One plan for both periods, ended after them: the codes it names are those asked for, in
+    // the order asked; a hidden Field's code comes only through the Field that names it.
+    QCOMPARE(fake->plans.size(), 2);
+    QVERIFY(fake->plans.last().isEmpty());
+    QStringList announced;
+    for (const AccountingSource::PlannedLoad &load : fake->plans.first()) {
+        for (const QString &code : load.accountCodes)
+            announced << code + u'@' + load.from.toString(Qt::ISODate);
+    }
+    QCOMPARE(fake->asked, stopEarly ? announced.mid(0, announced.size() / 2) : announced);
+    QCOMPARE(fake->asked.count(u"X14@2025-07-01"_s), 1);
+    QVERIFY(fake->asked.contains(u"X13@2025-07-01"_s));
 }
 
 QTEST_GUILESS_MAIN(TestRangeLoader)

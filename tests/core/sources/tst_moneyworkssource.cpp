@@ -10,9 +10,11 @@
 
 #include <QNetworkReply>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +43,60 @@ void answerNonsense(QTcpServer &server, const QByteArray &headers, const QByteAr
     });
 }
 
+// A server whose answer to each account code is set by the test: a body after a delay, or
+// nothing at all when the body is empty. It counts the requests it holds at once.
+class ScriptedServer : public QTcpServer
+{
+public:
+    struct Reply
+    {
+        int delayMs;
+        QByteArray body;
+    };
+    QHash<QString, Reply> replies;
+    int requests = 0;
+    int mostAtOnce = 0;
+
+    ScriptedServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
+        });
+    }
+
+private:
+    int m_holding = 0;
+
+    void read(QTcpSocket *socket)
+    {
+        const QByteArray request = socket->peek(socket->bytesAvailable());
+        if (!request.contains("\r\n\r\n") || socket->property("read").toBool())
+            return;
+        socket->setProperty("read", true);
+        ++requests;
+        mostAtOnce = std::max(mostAtOnce, ++m_holding);
+        const QString target = QUrl::fromPercentEncoding(request.split(' ').value(1));
+        static const QRegularExpression code(u"accountcode = \\\\\"([^\"\\\\]*)\\\\\""_s);
+        const QRegularExpressionMatch match = code.match(target);
+        Reply reply{0, "30/06/26"};
+        if (target.contains(u"/evaluate/expr=DocumentPath"_s))
+            reply.body = Document.toUtf8();
+        else if (target.contains(u"/export/"_s))
+            reply.body = "RO1\t4-1100\n";
+        else if (match.hasMatch())
+            reply = replies.value(match.captured(1), Reply{0, match.captured(1).toUtf8()});
+        QTimer::singleShot(reply.delayMs, socket, [this, socket, body = reply.body] {
+            --m_holding;
+            if (body.isEmpty())
+                return;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                          "\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+    }
+};
+
 } // namespace
 
 class TestMoneyWorksSource : public QObject
@@ -55,6 +111,8 @@ private Q_SLOTS:
     void openingIsRefused_data();
     void openingIsRefused();
     void lateAnswersTimeOut();
+    void plannedLoadAnswersInOrder_data();
+    void plannedLoadAnswersInOrder();
     void serverThatAnswersNonsense_data();
     void serverThatAnswersNonsense();
 
@@ -206,6 +264,79 @@ void TestMoneyWorksSource::lateAnswersTimeOut()
     QCOMPARE(m_prompter.messages().size(), 2);
     for (const RecordingPrompter::Message &message : m_prompter.messages())
         QCOMPARE(message.title, u"GetMWValue Error -2147023436"_s);
+}
+
+void TestMoneyWorksSource::plannedLoadAnswersInOrder_data()
+{
+    using Replies = QHash<QString, ScriptedServer::Reply>;
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<Replies>("replies");
+    QTest::addColumn<QList<double>>("figures");
+    QTest::addColumn<QStringList>("messages"); // title, then how the text ends
+    QTest::addColumn<int>("requests");         // besides the opening
+    QTest::addColumn<int>("atOnce");           // the most the server held at once; 0: any
+    // The codes are their own answers, unless scripted; the first answers come last.
+    const QStringList eight{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8.25"_s};
+    Replies lateFirst;
+    for (int n = 0; n < 8; ++n)
+        lateFirst.insert(eight[n], {300 - 40 * n, eight[n].toUtf8()});
+    QTest::newRow("eight codes, six at a time")
+        << eight << lateFirst << QList<double>{1, 2, 3, 4, 5, 6, 7, 8.25} << QStringList() << 10
+        << 6;
+    // Each call of a failing code says so once, where the loader meets it, even when the
+    // answers come the other way round; a code used twice is asked for once.
+    const Replies failing{{u"bad"_s, {200, "one"}}, {u"worse"_s, {0, "two"}}};
+    QTest::newRow("failing codes among many")
+        << QStringList{u"1"_s, u"bad"_s, u"2"_s, u"worse"_s, u"bad"_s, u"3"_s} << failing
+        << QList<double>{1, 0, 2, 0, 0, 3}
+        << QStringList{u"GetMWValue Error 13"_s, u": one"_s, u"GetMWValue Error 13"_s, u": two"_s,
+                       u"GetMWValue Error 13"_s, u": one"_s}
+        << 7 << 0;
+    // A code never answered times out after the limit, reported where it falls.
+    const Replies silent{{u"mute"_s, {0, ""}}, {u"bad"_s, {0, "one"}}};
+    QTest::newRow("a code that times out")
+        << QStringList{u"1"_s, u"mute"_s, u"bad"_s, u"2"_s} << silent << QList<double>{1, 0, 0, 2}
+        << QStringList{u"GetMWValue Error -2147023436"_s, u"within 1 seconds."_s,
+                       u"GetMWValue Error 13"_s, u": one"_s}
+        << 6 << 0;
+}
+
+void TestMoneyWorksSource::plannedLoadAnswersInOrder()
+{
+    using Replies = QHash<QString, ScriptedServer::Reply>;
+    QFETCH(QStringList, codes);
+    QFETCH(Replies, replies);
+    QFETCH(QList<double>, figures);
+    QFETCH(QStringList, messages);
+    QFETCH(int, requests);
+    QFETCH(int, atOnce);
+    ScriptedServer server;
+    server.replies = replies;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    auto source = serverSource(QString(), QString(), server.serverPort(), 1);
+    QCOMPARE(source->openDataFile(), std::nullopt);
+    m_prompter.clearMessages();
+
+    const QDate first(2025, 7, 1);
+    const QDate last(2026, 6, 30);
+    source->expectLoads({{first, last, codes}});
+    QCOMPARE(source->currentPeriodEnd(), std::optional<QDate>(last));
+    QList<double> read;
+    for (const QString &code : codes)
+        read << source->accountMovement(code, first, last);
+    QCOMPARE(source->jobsCount(first, last), qint16(1));
+    source->expectLoads({});
+    QCOMPARE(read, figures);
+    QStringList shown;
+    for (const RecordingPrompter::Message &message : m_prompter.messages()) {
+        shown << message.title;
+        shown << message.text.right(messages.value(shown.size()).size());
+    }
+    QCOMPARE(shown, messages);
+    QCOMPARE(server.requests - 1, requests);
+    QVERIFY(server.mostAtOnce <= HttpRequestPool::MaxOnTheWay);
+    if (atOnce > 0)
+        QCOMPARE(server.mostAtOnce, atOnce);
 }
 
 void TestMoneyWorksSource::serverThatAnswersNonsense_data()

@@ -1,0 +1,163 @@
+// Veltrix — KPI dashboard for small businesses.
+#include "httprequestpool.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <algorithm>
+
+struct HttpRequestPool::Exchange
+{
+    QNetworkRequest request;
+    qint64 maxBytes = 0;
+    int takers = 1;
+    bool sent = false;
+    bool done = false;
+    Outcome outcome;
+    QTimer timer;
+    QEventLoop *waiter = nullptr;
+    // Last, so that it goes first: its connections reach the members above.
+    std::unique_ptr<QNetworkReply> reply;
+};
+
+HttpRequestPool::HttpRequestPool(int timeoutSeconds)
+    : m_timeoutSeconds(timeoutSeconds)
+{}
+
+HttpRequestPool::~HttpRequestPool()
+{
+    for (const auto &exchange : m_exchanges) {
+        if (exchange->reply && !exchange->done) {
+            exchange->reply->disconnect();
+            exchange->reply->abort();
+        }
+    }
+}
+
+HttpRequestPool::Exchange *HttpRequestPool::find(const QNetworkRequest &request) const
+{
+    // Requests of one pool differ only in their addresses.
+    const auto found =
+        std::find_if(m_exchanges.cbegin(), m_exchanges.cend(), [&](const auto &exchange) {
+            return exchange->request.url() == request.url();
+        });
+    return found == m_exchanges.cend() ? nullptr : found->get();
+}
+
+void HttpRequestPool::askAhead(const QNetworkRequest &request, qint64 maxBytes)
+{
+    if (Exchange *kept = find(request)) {
+        ++kept->takers;
+        return;
+    }
+    auto exchange = std::make_unique<Exchange>();
+    exchange->request = request;
+    exchange->maxBytes = maxBytes;
+    m_exchanges.push_back(std::move(exchange));
+    sendWaiting();
+}
+
+HttpRequestPool::Outcome HttpRequestPool::take(const QNetworkRequest &request, qint64 maxBytes)
+{
+    Exchange *exchange = find(request);
+    if (!exchange) {
+        // Asked for now and waited for at once: it goes before what was only asked ahead.
+        const auto firstWaiting = std::find_if(m_exchanges.begin(), m_exchanges.end(),
+                                               [](const auto &kept) { return !kept->sent; });
+        auto asked = std::make_unique<Exchange>();
+        asked->request = request;
+        asked->maxBytes = maxBytes;
+        exchange = asked.get();
+        m_exchanges.insert(firstWaiting, std::move(asked));
+        sendWaiting();
+    }
+    if (!exchange->done) {
+        QEventLoop loop;
+        exchange->waiter = &loop;
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        exchange->waiter = nullptr;
+    }
+    const Outcome outcome = exchange->outcome;
+    if (--exchange->takers == 0) {
+        std::erase_if(m_exchanges, [&](const auto &kept) { return kept.get() == exchange; });
+    }
+    return outcome;
+}
+
+void HttpRequestPool::forgetAhead()
+{
+    // One being waited for stays: its taker is still to come back for it.
+    std::erase_if(m_exchanges, [this](const auto &exchange) {
+        if (exchange->waiter)
+            return false;
+        if (exchange->reply && !exchange->done) {
+            exchange->reply->disconnect();
+            exchange->reply->abort();
+            --m_onTheWay;
+        }
+        return true;
+    });
+    sendWaiting();
+}
+
+void HttpRequestPool::sendWaiting()
+{
+    for (const auto &exchange : m_exchanges) {
+        if (m_onTheWay >= MaxOnTheWay)
+            return;
+        if (!exchange->sent)
+            send(*exchange);
+    }
+}
+
+void HttpRequestPool::send(Exchange &exchange)
+{
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    exchange.sent = true;
+    ++m_onTheWay;
+    exchange.reply.reset(m_network->get(exchange.request));
+    QNetworkReply *reply = exchange.reply.get();
+    Outcome &outcome = exchange.outcome;
+    // The answer is taken as it arrives, and no further than the limit: a server that sends
+    // without end must not fill the memory.
+    const auto takeArrived = [&exchange, reply, &outcome] {
+        outcome.body += reply->read(exchange.maxBytes + 1 - outcome.body.size());
+        if (outcome.body.size() > exchange.maxBytes && !outcome.tooLarge) {
+            outcome.tooLarge = true;
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, takeArrived);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, &exchange, takeArrived] {
+        if (exchange.done)
+            return;
+        if (!exchange.outcome.tooLarge)
+            takeArrived();
+        finish(exchange);
+    });
+    exchange.timer.setSingleShot(true);
+    QObject::connect(&exchange.timer, &QTimer::timeout, reply, [this, &exchange] {
+        exchange.outcome.timedOut = true;
+        finish(exchange);
+        exchange.reply->abort();
+    });
+    exchange.timer.start(m_timeoutSeconds * 1000);
+}
+
+void HttpRequestPool::finish(Exchange &exchange)
+{
+    exchange.done = true;
+    exchange.timer.stop();
+    QNetworkReply *reply = exchange.reply.get();
+    Outcome &outcome = exchange.outcome;
+    outcome.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    outcome.error = reply->error();
+    outcome.errorString = reply->errorString();
+    --m_onTheWay;
+    if (exchange.waiter)
+        exchange.waiter->quit();
+    sendWaiting();
+}

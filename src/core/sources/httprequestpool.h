@@ -1,0 +1,63 @@
+// Veltrix — KPI dashboard for small businesses.
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QNetworkAccessManager;
+class QNetworkRequest;
+
+// GET requests to one server, several on the way at once, each with its own time limit counted
+// from when it is sent. Requests asked for ahead are sent at once, in the order asked, as
+// places free up; their answers wait until taken. A far server then costs one round trip for
+// a group of requests instead of one for each.
+class HttpRequestPool
+{
+public:
+    // What came of one request.
+    struct Outcome
+    {
+        QByteArray body;
+        int status = 0;
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+        QString errorString;
+        bool timedOut = false;
+        bool tooLarge = false; // more than the most allowed came; the body is cut there
+    };
+
+    // The network layer sends at most six requests to one server at a time.
+    static constexpr int MaxOnTheWay = 6;
+
+    explicit HttpRequestPool(int timeoutSeconds);
+    ~HttpRequestPool();
+    HttpRequestPool(const HttpRequestPool &) = delete;
+    HttpRequestPool &operator=(const HttpRequestPool &) = delete;
+
+    // Sends the request as soon as a place is free. The same request asked for again before
+    // it is taken is not sent again: its answer is kept for one more take.
+    void askAhead(const QNetworkRequest &request, qint64 maxBytes);
+    // The outcome of the request: the one asked for ahead when there is one, else sent now,
+    // before the requests asked for ahead that are still waiting. Waits for it in an event loop
+    // that takes no user input.
+    Outcome take(const QNetworkRequest &request, qint64 maxBytes);
+    // Forgets the requests asked for ahead and not taken, stopping those still on the way.
+    void forgetAhead();
+
+private:
+    struct Exchange;
+
+    Exchange *find(const QNetworkRequest &request) const;
+    void sendWaiting();
+    void send(Exchange &exchange);
+    void finish(Exchange &exchange);
+
+    int m_timeoutSeconds;
+    int m_onTheWay = 0;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    // In the order they are to be sent; each stays until its last taker has it.
+    std::vector<std::unique_ptr<Exchange>> m_exchanges;
+};
