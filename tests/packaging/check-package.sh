@@ -1,12 +1,9 @@
 #!/usr/bin/env bash
-# Makes the Debian package of a build with CPack, checks it as a distribution would (lintian,
-# desktop-file-validate, appstreamcli) and runs the packaged veltrix-cli from the tree the
-# package unpacks to, with nothing of the build on its paths.
-#   check-package.sh BUILD_DIR VERSION
+# check-package.sh BUILD_DIR VERSION: makes the build's Debian package, checks it as a
+# distribution would and runs the packaged veltrix-cli from the tree it unpacks to.
 set -euo pipefail
 build=$1 version=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=$(mktemp -d) && trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
@@ -16,11 +13,9 @@ deb="$work/out/veltrix_${version}_$(dpkg --print-architecture).deb"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6core6' || fail "dpkg-shlibdeps named no Qt"
 lintian --fail-on error "$deb" || fail "lintian found errors"
 
-root="$work/root"
-dpkg-deb -x "$deb" "$root"
+root="$work/root" && dpkg-deb -x "$deb" "$root"
 desktop=$(ls "$root"/usr/share/applications/*.desktop)
-id=$(basename "$desktop" .desktop)
-share="$root/usr/share"
+id=$(basename "$desktop" .desktop) share="$root/usr/share"
 for f in bin/veltrix bin/veltrix-cli bin/veltrix-mw-sim share/veltrix/new.db \
   share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg \
   share/man/man1/veltrix-cli.1.gz share/doc/veltrix/copyright; do
