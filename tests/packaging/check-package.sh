@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# check-package.sh BUILD_DIR VERSION: makes the build's Debian package, checks it as a
+# check-package.sh BUILD_DIR VERSION [CPACK]: makes the build's Debian package, checks it as a
 # distribution would and runs the packaged veltrix-cli from the tree it unpacks to.
 set -euo pipefail
-build=$1 version=$2
+build=$1 version=$2 cpack=${3:-cpack}
 work=$(mktemp -d) && trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack could not make the package"; }
 deb="$work/out/veltrix_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no $(basename "$deb") among: $(ls "$work/out")"
