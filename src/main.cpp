@@ -7,18 +7,69 @@
 #include "app/widgetplacement.h"
 #include "common/prompter.h"
 #include "common/settingsstore.h"
+#include "common/version.h"
 #include "main/mainwindow.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
 #include <QStyle>
+#include <QTextStream>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+void nameTheProgram()
+{
+    QCoreApplication::setOrganizationName(u"Veltrix"_s);
+    QCoreApplication::setApplicationName(u"veltrix"_s);
+    QCoreApplication::setApplicationVersion(AppInfo::releaseVersion());
+}
+
+// --version and --help are answered before any window system is asked for, so they work
+// without a display. Qt's own options (-platform, -style, ...) are left for the application.
+std::optional<int> answerCommandLine(int argc, char *argv[])
+{
+    if (argc < 2)
+        return std::nullopt;
+    const QCoreApplication probe(argc, argv);
+    nameTheProgram();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Veltrix, the KPI dashboard of a small business.\n"
+                                     u"Qt's own options, such as -platform, are also taken."_s);
+    const QCommandLineOption help({u"h"_s, u"help"_s}, u"Displays this help."_s);
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addOption(help);
+    parser.parse(QCoreApplication::arguments());
+    if (parser.isSet(version)) {
+        QTextStream(stdout) << "veltrix " << AppInfo::releaseVersion() << Qt::endl;
+        return 0;
+    }
+    if (parser.isSet(help)) {
+        // Qt's first line names the path the program was started by.
+        const QString text = parser.helpText();
+        QTextStream(stdout) << "Usage: veltrix [options]" << text.mid(text.indexOf(u'\n'))
+                            << Qt::flush;
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    if (const auto answered = answerCommandLine(argc, argv))
+        return *answered;
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(u"Veltrix"_s);
-    QApplication::setApplicationName(u"veltrix"_s);
+    nameTheProgram();
+    // The desktop finds the program's entry and icon by this name (Wayland shows the window's
+    // icon only through it); where the icon theme has the installed icon, X11 gets it too.
+    QGuiApplication::setDesktopFileName(AppInfo::desktopId());
+    QApplication::setWindowIcon(QIcon::fromTheme(AppInfo::desktopId()));
 
     QtPrompter prompter;
     AppContext context(std::make_unique<SettingsStore>(), prompter, AppLocations::forThisMachine());

@@ -4,6 +4,7 @@
 #include "app/demoworkspace.h"
 #include "common/applocations.h"
 #include "common/settingsstore.h"
+#include "verbcommandline.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,13 +16,16 @@ namespace DemoVerb {
 
 int makeDemo(const QStringList &arguments)
 {
-    QStringList rest = arguments;
-    const bool use = rest.removeAll(u"--use"_s) > 0;
-    if (rest.size() != 1) {
-        QTextStream(stderr) << "usage: veltrix-cli make-demo DIR [--use]" << Qt::endl;
-        return 2;
-    }
-    const QString folder = QDir(rest.first()).absolutePath();
+    VerbCommandLine command(
+        u"make-demo"_s, u"DIR [--use]"_s,
+        u"Writes a demo workspace: database, company file and settings of a demo shop."_s);
+    command.parser().addOption(
+        {u"use"_s, u"point your own settings at it when they name no accounting package"_s});
+    command.parser().addPositionalArgument(u"DIR"_s, u"the folder to write"_s);
+    if (const auto done = command.parse(arguments, 1, 1))
+        return *done;
+    const bool use = command.parser().isSet(u"use"_s);
+    const QString folder = QDir(command.parser().positionalArguments().first()).absolutePath();
     const QString templateFile = AppLocations::forThisMachine().newDatabaseFile();
     if (const auto problem = DemoWorkspace::create(folder, templateFile)) {
         QTextStream(stderr) << *problem << Qt::endl;
@@ -47,13 +51,19 @@ int makeDemo(const QStringList &arguments)
 
 int useDemo(const QStringList &arguments)
 {
-    const QString package = arguments.value(1, u"myob"_s).toLower();
-    if (arguments.isEmpty() || arguments.size() > 2 ||
-        (package != u"myob"_s && package != u"moneyworks"_s)) {
-        QTextStream(stderr) << "usage: veltrix-cli use-demo DIR [myob|moneyworks]" << Qt::endl;
-        return 2;
-    }
-    const QString folder = QDir(arguments.first()).absolutePath();
+    VerbCommandLine command(u"use-demo"_s, u"DIR [myob|moneyworks]"_s,
+                            u"Points your own settings at a demo workspace, read as MYOB\n"
+                            u"(the company file) or through MoneyWorks (veltrix-mw-sim)."_s);
+    command.parser().addPositionalArgument(u"DIR"_s, u"the demo workspace"_s);
+    command.parser().addPositionalArgument(u"PACKAGE"_s, u"myob (default) or moneyworks"_s,
+                                           u"[myob|moneyworks]"_s);
+    if (const auto done = command.parse(arguments, 1, 2))
+        return *done;
+    const QStringList given = command.parser().positionalArguments();
+    const QString package = given.value(1, u"myob"_s).toLower();
+    if (package != u"myob"_s && package != u"moneyworks"_s)
+        return command.refuse(u"the package is myob or moneyworks"_s);
+    const QString folder = QDir(given.first()).absolutePath();
     if (!QFileInfo::exists(QDir(folder).filePath(u"main.db"_s))) {
         QTextStream(stderr) << "No demo workspace in " << folder
                             << "; make one with veltrix-cli make-demo" << Qt::endl;

@@ -2,6 +2,7 @@
 #include "explainverb.h"
 
 #include "headlesssession.h"
+#include "verbcommandline.h"
 
 #include "app/appcontext.h"
 #include "drilldown/figureexplainer.h"
@@ -16,49 +17,33 @@ using namespace Qt::StringLiterals;
 
 namespace ExplainVerb {
 
-namespace {
-
-const auto Usage =
-    u"usage: veltrix-cli explain --field ID --from YYYY-MM --to YYYY-MM --user NAME\n"
-    u"       [--password PW | --password-file FILE] [--settings FILE]\n"
-    u"       [--format text|json]"_s;
-
-int usageError(const QString &problem)
-{
-    QTextStream(stderr) << "veltrix-cli explain: " << problem << "\n" << Usage << Qt::endl;
-    return HeadlessSession::Refused;
-}
-
-} // namespace
-
 int explain(const QStringList &arguments)
 {
-    QCommandLineParser parser;
+    VerbCommandLine command(
+        u"explain"_s,
+        u"--field ID --from YYYY-MM --to YYYY-MM --user NAME\n"
+        u"       [--password PW | --password-file FILE] [--settings FILE]\n"
+        u"       [--format text|json]"_s,
+        u"Prints how a Field's figure for the range came about: the accounts of its mapping\n"
+        u"and their journal lines, or its formula with the value of every input.\n"
+        u"Exit codes: 0 printed, 2 refused, 3 the accounting package could not be read\n"
+        u"completely (what was read is printed)."_s);
+    QCommandLineParser &parser = command.parser();
     HeadlessSession::addOptions(parser);
-    const QCommandLineOption help({u"h"_s, u"help"_s}, u"show this help"_s);
-    parser.addOption(help);
     parser.addOption({u"field"_s, u"the Field's ID"_s, u"ID"_s});
     parser.addOption({u"format"_s, u"text or json"_s, u"FORMAT"_s, u"text"_s});
-    if (!parser.parse(QStringList{u"veltrix-cli explain"_s} + arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet(help)) {
-        QTextStream(stdout) << Usage << "\n\n"
-                            << "Prints how a Field's figure for the range came about: the "
-                               "accounts of its mapping\nand their journal lines, or its "
-                               "formula with the value of every input.\n\n"
-                            << parser.helpText().section(u'\n', 2);
-        return HeadlessSession::Success;
-    }
+    if (const auto done = command.parse(arguments, 0, 0))
+        return *done;
     bool numeric = false;
     const qint64 fieldId = parser.value(u"field"_s).toLongLong(&numeric);
     if (!numeric || fieldId <= 0)
-        return usageError(u"--field needs a Field's ID, a whole number"_s);
+        return command.refuse(u"--field needs a Field's ID, a whole number"_s);
     const QString format = parser.value(u"format"_s);
     if (format != u"text"_s && format != u"json"_s)
-        return usageError(u"--format is text or json"_s);
+        return command.refuse(u"--format is text or json"_s);
     const auto read = HeadlessSession::readOptions(parser);
     if (const QString *problem = std::get_if<QString>(&read))
-        return usageError(*problem);
+        return command.refuse(*problem);
     const auto &options = std::get<HeadlessSession::Options>(read);
 
     HeadlessSession::Session session;

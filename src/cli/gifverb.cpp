@@ -2,8 +2,8 @@
 #include "gifverb.h"
 
 #include "report/gifencoder.h"
+#include "verbcommandline.h"
 
-#include <QCommandLineParser>
 #include <QImageReader>
 #include <QTextStream>
 
@@ -13,25 +13,23 @@ namespace GifVerb {
 
 int encodeGif(const QStringList &arguments)
 {
-    QCommandLineParser parser;
+    VerbCommandLine command(
+        u"encode-gif"_s, u"IN OUT.gif [--transparent RRGGBB]"_s,
+        u"Writes any picture Qt can read as an 8-bit GIF with the graph's fixed palette."_s);
+    QCommandLineParser &parser = command.parser();
     parser.addOption({u"transparent"_s, u"transparent colour"_s, u"RRGGBB"_s});
-    parser.addPositionalArgument(u"in"_s, u"picture"_s);
-    parser.addPositionalArgument(u"out"_s, u"GIF file"_s);
+    parser.addPositionalArgument(u"IN"_s, u"picture"_s);
+    parser.addPositionalArgument(u"OUT.gif"_s, u"GIF file"_s);
+    if (const auto done = command.parse(arguments, 2, 2))
+        return *done;
     QTextStream err(stderr);
-    if (!parser.parse(QStringList{u"veltrix-cli encode-gif"_s} + arguments) ||
-        parser.positionalArguments().size() != 2) {
-        err << "usage: veltrix-cli encode-gif IN OUT.gif [--transparent RRGGBB]" << Qt::endl;
-        return 2;
-    }
     std::optional<QRgb> transparent;
     if (parser.isSet(u"transparent"_s)) {
         const QString text = parser.value(u"transparent"_s).remove(u'#');
         bool ok = false;
         const uint rgb = text.toUInt(&ok, 16);
-        if (!ok || text.size() != 6) {
-            err << "veltrix-cli encode-gif: --transparent is a colour written RRGGBB" << Qt::endl;
-            return 2;
-        }
+        if (!ok || text.size() != 6)
+            return command.refuse(u"--transparent is a colour written RRGGBB"_s);
         transparent = rgb;
     }
     const QString in = parser.positionalArguments().at(0);

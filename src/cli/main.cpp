@@ -9,7 +9,10 @@
 #include "produceverb.h"
 #include "reportverb.h"
 
+#include "common/version.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -61,9 +64,13 @@ const QList<Verb> &verbs()
 
 int usage(QTextStream &out)
 {
-    out << "usage: veltrix-cli VERB [ARGUMENTS]\n\nverbs:\n";
+    out << "usage: veltrix-cli VERB [ARGUMENTS]\n"
+           "       veltrix-cli --version | --help | VERB --help\n\nverbs:\n";
     for (const Verb &verb : verbs())
         out << "  " << verb.name << ' ' << verb.arguments << "\n      " << verb.summary << '\n';
+    out << "\nexit codes: 0 done; 1 a file could not be read or written; 2 refused (bad options,\n"
+           "unusable settings, wrong password; the reason is on standard error); 3 the\n"
+           "accounting package reported a problem and nothing was written.\n";
     out.flush();
     return 2;
 }
@@ -95,18 +102,32 @@ int main(int argc, char *argv[])
     }
     QCoreApplication::setOrganizationName(u"Veltrix"_s);
     QCoreApplication::setApplicationName(u"veltrix"_s);
+    QCoreApplication::setApplicationVersion(AppInfo::releaseVersion());
 
-    QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (arguments.isEmpty()) {
-        QTextStream err(stderr);
-        return usage(err);
+    // Options before the verb belong to veltrix-cli itself; the rest is the verb's.
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help(QStringList{u"h"_s, u"help"_s});
+    const QCommandLineOption version(QStringList{u"v"_s, u"version"_s});
+    parser.addOptions({help, version});
+    const bool understood = parser.parse(QCoreApplication::arguments());
+    QStringList arguments = parser.positionalArguments();
+    if (understood && parser.isSet(version)) {
+        QTextStream(stdout) << "veltrix-cli " << AppInfo::releaseVersion() << Qt::endl;
+        return 0;
     }
-    const QString name = arguments.takeFirst();
-    if (name == u"help"_s || name == u"--help"_s || name == u"-h"_s) {
+    if (understood && (parser.isSet(help) || arguments.value(0) == u"help"_s)) {
         QTextStream out(stdout);
         usage(out);
         return 0;
     }
+    if (!understood || arguments.isEmpty()) {
+        QTextStream err(stderr);
+        if (!understood)
+            err << "veltrix-cli: " << parser.errorText() << "\n\n";
+        return usage(err);
+    }
+    const QString name = arguments.takeFirst();
     for (const Verb &verb : verbs()) {
         if (verb.name == name)
             return verb.run(arguments);

@@ -2,6 +2,7 @@
 #include "produceverb.h"
 
 #include "headlesssession.h"
+#include "verbcommandline.h"
 
 #include "app/appcontext.h"
 #include "app/contextwiring.h"
@@ -25,16 +26,6 @@ namespace {
 const QStringList Columns = {u"slot"_s,  u"id"_s,        u"tab"_s,     u"order"_s,
                              u"label"_s, u"type"_s,      u"display"_s, u"signed"_s,
                              u"abs"_s,   u"benchmark"_s, u"variant"_s, u"band"_s};
-
-int usageError(const QString &problem)
-{
-    QTextStream err(stderr);
-    err << "veltrix-cli produce: " << problem << "\n"
-        << "usage: veltrix-cli produce --from YYYY-MM --to YYYY-MM --user NAME\n"
-        << "       [--password PW | --password-file FILE] [--settings FILE] [--remember]\n"
-        << "       [--compare years|periods --count N] [--format csv|json]" << Qt::endl;
-    return 2;
-}
 
 QString numberText(double value)
 {
@@ -124,18 +115,26 @@ void print(const QList<Record> &records, bool json)
 
 int produce(const QStringList &arguments)
 {
-    QCommandLineParser parser;
+    VerbCommandLine command(
+        u"produce"_s,
+        u"--from YYYY-MM --to YYYY-MM --user NAME\n"
+        u"       [--password PW | --password-file FILE] [--settings FILE] [--remember]\n"
+        u"       [--compare years|periods --count N] [--format csv|json]"_s,
+        u"Produces a range as the Produce command does and prints the figures of every\n"
+        u"line of the \"All\" tab the user may see, one record per period slot and line.\n"
+        u"Exit codes: 0 written, 2 refused, 3 the accounting package reported a problem."_s);
+    QCommandLineParser &parser = command.parser();
     HeadlessSession::addOptions(parser);
     parser.addOption({u"format"_s, u"csv or json"_s, u"FORMAT"_s, u"csv"_s});
-    if (!parser.parse(QStringList{u"veltrix-cli produce"_s} + arguments))
-        return usageError(parser.errorText());
+    if (const auto done = command.parse(arguments, 0, 0))
+        return *done;
     const auto read = HeadlessSession::readOptions(parser);
     if (const QString *problem = std::get_if<QString>(&read))
-        return usageError(*problem);
+        return command.refuse(*problem);
     const auto &options = std::get<HeadlessSession::Options>(read);
     const QString format = parser.value(u"format"_s);
     if (format != u"csv"_s && format != u"json"_s)
-        return usageError(u"--format is csv or json"_s);
+        return command.refuse(u"--format is csv or json"_s);
 
     HeadlessSession::Session session;
     if (const int failed = session.open(options))

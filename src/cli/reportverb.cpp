@@ -2,6 +2,7 @@
 #include "reportverb.h"
 
 #include "headlesssession.h"
+#include "verbcommandline.h"
 
 #include "app/appcontext.h"
 #include "common/fileoperations.h"
@@ -29,18 +30,6 @@ using namespace Qt::StringLiterals;
 namespace ReportVerb {
 
 namespace {
-
-int usageError(const QString &problem)
-{
-    QTextStream err(stderr);
-    err << "veltrix-cli report: " << problem << "\n"
-        << "usage: veltrix-cli report --from YYYY-MM --to YYYY-MM --user NAME --password PW\n"
-        << "       [--settings FILE] [--tab N] [--compare years|periods --count N]\n"
-        << "       --out FILE.html|FILE.pdf|FILE.xlsx|FILE.csv\n"
-        << "A workbook or CSV file holds every tab the user sees lines of unless --tab names one."
-        << Qt::endl;
-    return 2;
-}
 
 // The view the window would show: the main window's tab, or the comparison window's once
 // every earlier period is loaded.
@@ -122,27 +111,38 @@ int writeHtml(AppContext &context, const GridModel &grid, const QString &picture
 
 int report(const QStringList &arguments)
 {
-    QCommandLineParser parser;
+    VerbCommandLine command(
+        u"report"_s,
+        u"--from YYYY-MM --to YYYY-MM --user NAME\n"
+        u"       [--password PW | --password-file FILE] [--settings FILE] [--tab N]\n"
+        u"       [--compare years|periods --count N] --out FILE.html|FILE.pdf|FILE.xlsx|FILE.csv"_s,
+        u"Writes what the Print command shows for a tab, as a PDF of the printed pages or\n"
+        u"as the HTML page with the graph's picture beside it; or the grid as an Excel\n"
+        u"workbook or CSV file, which holds every tab the user sees lines of unless --tab\n"
+        u"names one.\n"
+        u"Exit codes: 0 written, 1 the file could not be written, 2 refused, 3 the\n"
+        u"accounting package reported a problem."_s);
+    QCommandLineParser &parser = command.parser();
     HeadlessSession::addOptions(parser);
     parser.addOptions({{u"tab"_s, u"tab 0 to 6 (1 is the Summary with the graph)"_s, u"N"_s,
                         QString::number(TabViewBuilder::SummaryTab)},
                        {u"out"_s, u"report file"_s, u"FILE.html|FILE.pdf|FILE.xlsx|FILE.csv"_s}});
-    if (!parser.parse(QStringList{u"veltrix-cli report"_s} + arguments))
-        return usageError(parser.errorText());
+    if (const auto done = command.parse(arguments, 0, 0))
+        return *done;
     const auto read = HeadlessSession::readOptions(parser);
     if (const QString *problem = std::get_if<QString>(&read))
-        return usageError(*problem);
+        return command.refuse(*problem);
     const auto &options = std::get<HeadlessSession::Options>(read);
     bool tabOk = false;
     const int tab = parser.value(u"tab"_s).toInt(&tabOk);
     if (!tabOk || tab < 0 || tab >= TabViewBuilder::TabCount)
-        return usageError(u"--tab is a number from 0 to 6"_s);
+        return command.refuse(u"--tab is a number from 0 to 6"_s);
     const QString out = parser.value(u"out"_s);
     const QString suffix = QFileInfo(out).suffix().toLower();
     const bool exported = GridExport::formatOf(out).has_value();
     if (out.isEmpty() ||
         (suffix != u"html"_s && suffix != u"htm"_s && suffix != u"pdf"_s && !exported))
-        return usageError(u"--out names a .html, .pdf, .xlsx or .csv file"_s);
+        return command.refuse(u"--out names a .html, .pdf, .xlsx or .csv file"_s);
 
     HeadlessSession::Session session;
     if (const int failed = session.open(options))

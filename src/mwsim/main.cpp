@@ -3,6 +3,8 @@
 
 #include "simulatorserver.h"
 
+#include "common/version.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -13,10 +15,12 @@ using namespace Qt::StringLiterals;
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(AppInfo::releaseVersion());
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Serves a company file as a MoneyWorks document over the "
                                      u"MoneyWorks Datacentre REST interface."_s);
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
         {u"ledger"_s, u"the company file to serve"_s, u"FILE"_s},
         {u"document"_s, u"the document name clients ask for"_s, u"NAME"_s},

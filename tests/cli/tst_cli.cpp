@@ -50,6 +50,7 @@ private Q_SLOTS:
     void reportHtmlKeepsItsPicture();
     void reportExportsEveryTabOrOne();
     void encodeGif();
+    void everyVerbAnswersHelp();
 
 private:
     CliRun run(const QStringList &arguments) { return runCli(arguments, m_dir.path()); }
@@ -233,6 +234,12 @@ void TestCli::refuses_data()
     QTest::newRow("no verb") << QStringList() << 2 << usage;
     QTest::newRow("unknown verb") << QStringList{u"frobnicate"_s} << 2 << usage;
     QTest::newRow("missing argument") << QStringList{u"encrypt-password"_s} << 2 << usage;
+    QTest::newRow("extra argument") << QStringList{u"create-database"_s, u"a"_s, u"b"_s, u"c"_s}
+                                    << 2 << u"unexpected argument 'c'"_s;
+    QTest::newRow("unknown option")
+        << QStringList{u"make-demo"_s, u"x"_s, u"--frob"_s} << 2 << u"Unknown option 'frob'"_s;
+    QTest::newRow("demo of no package")
+        << QStringList{u"use-demo"_s, u"x"_s, u"sage"_s} << 2 << u"myob or moneyworks"_s;
     QTest::newRow("password typed in clear") << QStringList{u"decrypt-password"_s, u"in-clear"_s}
                                              << 1 << u"Failed decoding the text (Error 33)"_s;
 
@@ -429,6 +436,29 @@ void TestCli::encodeGif()
     const QImage decoded = QImage(gif).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(decoded.size(), picture.size());
     QCOMPARE(qAlpha(decoded.pixel(0, 0)), 0);
+}
+
+// Every verb veltrix-cli lists explains itself, without touching anything.
+void TestCli::everyVerbAnswersHelp()
+{
+    const CliRun help = run({u"--help"_s});
+    QCOMPARE(help.exitCode, 0);
+    static const QRegularExpression listed(u"^  ([a-z-]+) "_s, QRegularExpression::MultilineOption);
+    QStringList verbs;
+    for (const auto &match : listed.globalMatch(help.out))
+        verbs << match.captured(1);
+    QVERIFY2(verbs.size() >= 8, qPrintable(help.out));
+    for (const QString &verb : std::as_const(verbs)) {
+        const CliRun answer = run({verb, u"--help"_s});
+        QCOMPARE(answer.exitCode, 0);
+        QVERIFY2(answer.out.startsWith(u"Usage: veltrix-cli "_s + verb + u' '),
+                 qPrintable(answer.out));
+        QVERIFY2(answer.out.contains(u"--help"_s), qPrintable(answer.out));
+        QCOMPARE(answer.err, QString());
+    }
+    QVERIFY(QRegularExpression(u"^veltrix-cli [0-9]+\\.[0-9]+\\.[0-9]+\n$"_s)
+                .match(run({u"--version"_s}).out)
+                .hasMatch());
 }
 
 void TestCli::passwordRoundTrip()

@@ -25,8 +25,14 @@ AppLocations AppLocations::forThisMachine()
     if (dataFolder.isEmpty())
         dataFolder = QDir::homePath() + u"/.local/share"_s;
     locations.appFolder = FileOperations::addTrailingSlash(dataFolder + u"/veltrix"_s);
+    // Beside the program in a build; in the data folder of the tree it was installed into,
+    // wherever that tree was put (a package installs under /usr, a build under its prefix);
+    // then where this build would install it.
+    const QString installedData =
+        QDir::cleanPath(programFolder + u'/' + QStringLiteral(VELTRIX_DATADIR_FROM_BINDIR));
     locations.newDatabaseCandidates
         << FileOperations::addTrailingSlash(programFolder) + TemplateName
+        << FileOperations::addTrailingSlash(installedData) + TemplateName
         << FileOperations::addTrailingSlash(QStringLiteral(VELTRIX_INSTALL_DATADIR)) + TemplateName;
     return locations;
 #endif

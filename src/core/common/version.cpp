@@ -12,6 +12,18 @@ QString appVersion()
     return appVersionFrom(VELTRIX_VERSION_MAJOR, VELTRIX_VERSION_MINOR, VELTRIX_VERSION_PATCH);
 }
 
+QString desktopId()
+{
+    return QStringLiteral(VELTRIX_APP_ID);
+}
+
+QString releaseVersion()
+{
+    return u"%1.%2.%3"_s.arg(VELTRIX_VERSION_MAJOR)
+        .arg(VELTRIX_VERSION_MINOR)
+        .arg(VELTRIX_VERSION_PATCH);
+}
+
 QString appVersionFrom(int major, int minor, int revision)
 {
     const QString digits = QString::number(minor) + QString::number(revision);
