@@ -93,6 +93,26 @@ public:
     void setRedraw(bool on);
     bool redraw() const { return m_redraw; }
 
+    // Suspends drawing for a scope and puts the switch back as it was, so that passes nested
+    // in a larger one announce their changes once, when the outermost ends.
+    class RedrawPause
+    {
+    public:
+        explicit RedrawPause(GridModel &grid)
+            : m_grid(grid)
+            , m_was(grid.redraw())
+        {
+            grid.setRedraw(false);
+        }
+        ~RedrawPause() { m_grid.setRedraw(m_was); }
+        RedrawPause(const RedrawPause &) = delete;
+        RedrawPause &operator=(const RedrawPause &) = delete;
+
+    private:
+        GridModel &m_grid;
+        bool m_was;
+    };
+
     // Stable sort by one column, comparing by the given sort type.
     void sort(int column, bool ascending, int sortType);
 

@@ -33,7 +33,7 @@ void setupGrid(GridModel &grid)
 
 void fillGrid(GridModel &grid, RecordSet &records, bool dates)
 {
-    grid.setRedraw(false);
+    const GridModel::RedrawPause paused(grid);
     grid.clear();
     if (!records.moveFirst()) {
         for (; !records.eof(); records.moveNext()) {
@@ -55,7 +55,6 @@ void fillGrid(GridModel &grid, RecordSet &records, bool dates)
             }
         }
     }
-    grid.setRedraw(true);
 }
 
 void formatSetupList(GridModel &grid, int column)

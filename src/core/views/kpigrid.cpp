@@ -43,7 +43,7 @@ void KpiGrid::fillValueColumn(const QString &valueKey, bool evaluate)
     const PeriodDataSet::Slot &slot = m_data.current();
     if (m_grid.rowCount() == 0 || slot.isEmpty() || m_valueColumn == 0)
         return;
-    m_grid.setRedraw(false);
+    const GridModel::RedrawPause paused(m_grid);
     const int benchmarkColumn = m_grid.columnIndex(u"benchmark"_s);
     const int typeColumn = m_grid.columnIndex(u"type"_s);
     const int variantColumn = m_grid.columnIndex(u"variant"_s);
@@ -102,7 +102,6 @@ void KpiGrid::fillValueColumn(const QString &valueKey, bool evaluate)
         if (unusualSign)
             m_grid.editCell(row, value).back = Poor;
     }
-    m_grid.setRedraw(true);
 }
 
 void KpiGrid::evaluateGridRow(int row, qint64 fieldId)

@@ -84,6 +84,8 @@ void TabViewBuilder::fill(int tab)
 void TabViewBuilder::buildSlotView(int tab, int slot)
 {
     const BusyPointer busy(m_prompter);
+    // The view is announced once it is whole, not after every row it shows.
+    const GridModel::RedrawPause paused(m_grid);
     fill(tab);
     PeriodDataSet &data = m_data;
     data.setCurrentSlot(quint8(slot));
@@ -94,6 +96,7 @@ void TabViewBuilder::buildSlotView(int tab, int slot)
 void TabViewBuilder::buildTabView(int tab, int pastCount)
 {
     const BusyPointer busy(m_prompter);
+    const GridModel::RedrawPause paused(m_grid);
     fill(tab);
     PeriodDataSet &data = m_data;
     KpiGrid kpis(m_grid, data, m_database, m_prompter, m_numbers);

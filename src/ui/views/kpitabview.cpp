@@ -69,11 +69,14 @@ void KpiTabView::showTab(int tab)
     m_caption->setText(TabViewBuilder::tabCaptions().value(tab).remove(u'&'));
     m_gridView->hide();
     TabViewBuilder builder = ContextWiring::tabViewBuilder(m_context, m_grid);
-    builder.buildTabView(tab, m_pastCount);
-    if (m_pastCount > 0) {
-        KpiGrid(m_grid, m_context.periodDataSet(), m_context.mainDatabase(), m_context.prompter(),
-                m_context.numberFormat())
-            .computeAverages(m_pastCount);
+    {
+        const GridModel::RedrawPause paused(m_grid);
+        builder.buildTabView(tab, m_pastCount);
+        if (m_pastCount > 0) {
+            KpiGrid(m_grid, m_context.periodDataSet(), m_context.mainDatabase(),
+                    m_context.prompter(), m_context.numberFormat())
+                .computeAverages(m_pastCount);
+        }
     }
     m_gridView->show();
     if (tab == TabViewBuilder::SummaryTab) {

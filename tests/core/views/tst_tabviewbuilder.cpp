@@ -7,6 +7,7 @@
 #include "views/kpigrid.h"
 #include "views/tabviewbuilder.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -168,7 +169,12 @@ void TestTabViewBuilder::usersSeeTheirLines()
     // Two groups, one ID twice: the lines listed show, with every heading.
     context().loginState() = LoginState{true, u"bob"_s, 0, u"13,16#16"_s};
     GridModel grid;
-    build(grid, 2);
+    TabViewBuilder::addMainColumns(grid);
+    // The view is announced once, whole: a view redrawn after every row it shows made a
+    // comparison take seconds.
+    QSignalSpy announced(&grid, &GridModel::contentChanged);
+    ContextWiring::tabViewBuilder(context(), grid).buildTabView(2, 0);
+    QCOMPARE(announced.size(), 1);
     QList<qint64> shown;
     for (int row = 1; row <= grid.rowCount(); ++row) {
         if (grid.isRowVisible(row))
