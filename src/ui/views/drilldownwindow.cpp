@@ -97,12 +97,20 @@ DrillDownWindow::DrillDownWindow(AppContext &context, Explanation explanation, Q
     m_tree->setSortingEnabled(true);
     m_tree->header()->setStretchLastSection(false);
     m_tree->header()->setSectionResizeMode(ExplanationModel::ItemColumn, QHeaderView::Stretch);
+    // Dates, references and amounts are never cut short: their columns widen to what each
+    // opened branch shows.
+    const auto fitColumns = [tree = m_tree] {
+        for (int column = ExplanationModel::DateColumn; column < ExplanationModel::ColumnCount;
+             ++column) {
+            const int least = column == ExplanationModel::AmountColumn ? 110 : 0;
+            const int before = tree->columnWidth(column);
+            tree->resizeColumnToContents(column);
+            tree->setColumnWidth(column, std::max({tree->columnWidth(column), before, least}));
+        }
+    };
+    connect(m_tree, &QTreeView::expanded, this, fitColumns);
     m_tree->expandToDepth(0);
-    for (int column = ExplanationModel::DateColumn; column < ExplanationModel::ColumnCount;
-         ++column)
-        m_tree->resizeColumnToContents(column);
-    m_tree->setColumnWidth(ExplanationModel::AmountColumn,
-                           std::max(m_tree->columnWidth(ExplanationModel::AmountColumn), 110));
+    fitColumns();
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);

@@ -6,6 +6,7 @@
 
 #include "app/demoworkspace.h"
 #include "app/widgetplacement.h"
+#include "grid/gridoperations.h"
 #include "main/mainwindow.h"
 #include "report/gridhtml.h"
 #include "report/gridreport.h"
@@ -13,6 +14,7 @@
 #include "report/reportrenderer.h"
 #include "views/bargraphitem.h"
 #include "views/comparewindow.h"
+#include "views/drilldownwindow.h"
 #include "views/grapharea.h"
 #include "views/gridview.h"
 #include "views/kpitabview.h"
@@ -25,6 +27,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +40,7 @@ private Q_SLOTS:
     void mainWindowOnEveryTab();
     void comparisonOfFourYears();
     void printedPages();
+    void explanations();
 
 private:
     void save(QWidget &window, const QString &name);
@@ -145,6 +149,24 @@ void TestScreens::printedPages()
                                      name + u".pdf"_s, name});
         QVERIFY(render.waitForFinished(60000));
         QCOMPARE(render.exitCode(), 0);
+    }
+}
+
+void TestScreens::explanations()
+{
+    // An account-mapped figure down to its journal lines, and a formula with its inputs.
+    m_main->selectTab(0);
+    const GridModel &grid = m_main->tabView()->grid();
+    for (const QString &label : {u"Panel wages"_s, u"Average repair order value"_s}) {
+        const int row = GridOperations::findGridRow(grid, grid.columnIndex(u"label"_s), label);
+        QVERIFY2(row > 0, qPrintable(label));
+        std::unique_ptr<DrillDownWindow> window(DrillDownWindow::explainFigure(
+            m_workspace.context(), m_main.get(), grid.cellText(row, 1).toLongLong(), 0));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->tvwExplanation()->expandToDepth(1);
+        QVERIFY(screenArea().contains(window->frameGeometry()));
+        save(*window, u"explain-"_s + label.section(u' ', 0, 0).toLower());
     }
 }
 
