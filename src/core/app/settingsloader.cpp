@@ -6,6 +6,7 @@
 #include "common/fileoperations.h"
 #include "common/prompter.h"
 #include "common/settingsstore.h"
+#include "database/databasecopier.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,13 +34,46 @@ void deriveWorkingPaths(Settings &settings, const QString &workingFolder)
 
 QString checkSettings(const QString &dbPath, const Settings &settings)
 {
-    if (!FileOperations::folderExists(dbPath))
+    if (!SqlDialect::isServerLocation(dbPath) && !FileOperations::folderExists(dbPath))
         return u"The database path must be configured!"_s;
     if (settings.accPackage != u"MYOB"_s && settings.accPackage != u"MoneyWorks"_s)
         return u"Your accounting package must be specified!"_s;
     if (settings.accPackage == u"MYOB"_s && settings.accFileDriver.isEmpty())
         return u"The MYOB database driver must be specified!"_s;
     return {};
+}
+
+// An empty server database gets the template's tables and rows, as a new folder gets a copy of
+// the template file. A server that cannot be reached is left to the connection, which names
+// the reason. False when the database stays without the tables.
+bool prepareServerDatabase(AppContext &context)
+{
+    const Settings &settings = context.settings();
+    DatabaseConnection server;
+    if (server.open(settings.mainDatabaseFile))
+        return true;
+    const DatabaseCopier copier(settings.newDatabaseFile);
+    if (!copier.presentTables(server).isEmpty())
+        return true;
+    if (!FileOperations::fileExists(settings.newDatabaseFile))
+        return false;
+    DatabaseConnection newDatabase;
+    if (const auto error =
+            newDatabase.open(settings.newDatabaseFile, SqliteConnection::Mode::ReadOnly)) {
+        context.prompter().message(error->description, u"New Database"_s,
+                                   Prompter::Icon::Exclamation);
+        return false;
+    }
+    if (const auto problem = copier.copy(newDatabase, server)) {
+        // Another copy starting at the same moment may have made the tables first.
+        if (!copier.presentTables(server).isEmpty())
+            return true;
+        context.prompter().message(*problem, u"New Database"_s, Prompter::Icon::Exclamation);
+        return false;
+    }
+    context.prompter().message(u"A new database file has been created!"_s, u"New Database"_s,
+                               Prompter::Icon::Information);
+    return true;
 }
 
 } // namespace
@@ -78,16 +112,21 @@ QString loadSettings(AppContext &context)
     if (const QString problem = checkSettings(dbPath, settings); !problem.isEmpty())
         return problem;
 
-    settings.mainDatabaseFile = FileOperations::addTrailingSlash(dbPath) + u"main.db"_s;
-    if (!FileOperations::fileExists(settings.mainDatabaseFile) &&
-        FileOperations::fileExists(settings.newDatabaseFile) &&
-        FileOperations::copyFile(settings.newDatabaseFile, settings.mainDatabaseFile, false)) {
-        context.prompter().message(u"A new database file has been created!"_s, u"New Database"_s,
-                                   Prompter::Icon::Information);
+    if (SqlDialect::isServerLocation(dbPath)) {
+        settings.mainDatabaseFile = dbPath.trimmed();
+        if (!prepareServerDatabase(context))
+            return u"The main database file is missing or inaccessible!"_s;
+    } else {
+        settings.mainDatabaseFile = FileOperations::addTrailingSlash(dbPath) + u"main.db"_s;
+        if (!FileOperations::fileExists(settings.mainDatabaseFile) &&
+            FileOperations::fileExists(settings.newDatabaseFile) &&
+            FileOperations::copyFile(settings.newDatabaseFile, settings.mainDatabaseFile, false)) {
+            context.prompter().message(u"A new database file has been created!"_s,
+                                       u"New Database"_s, Prompter::Icon::Information);
+        }
+        if (!FileOperations::fileExists(settings.mainDatabaseFile))
+            return u"The main database file is missing or inaccessible!"_s;
     }
-
-    if (!FileOperations::fileExists(settings.mainDatabaseFile))
-        return u"The main database file is missing or inaccessible!"_s;
     settings.scrollBarHeight = static_cast<qint16>(context.platformScrollBarHeight());
     settings.currentYear = context.clock().today().year();
     return {};

@@ -1,6 +1,8 @@
 // Veltrix — KPI dashboard for small businesses.
 #include "schemacheck.h"
 
+#include "sqldialect.h"
+
 #include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
@@ -28,7 +30,7 @@ QStringList missingColumns(const QSqlDatabase &database)
     for (const Table &table : needed) {
         if (!tables.contains(table.name, Qt::CaseInsensitive))
             continue;
-        const QSqlRecord record = database.record(table.name);
+        const QSqlRecord record = database.record(SqlDialect::of(database).storedName(table.name));
         QStringList present;
         for (int i = 0; i < record.count(); ++i)
             present << record.fieldName(i);
