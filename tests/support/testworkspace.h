@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -176,25 +177,34 @@ public:
     bool exec(const QString &sql, const QVariantList &values = {})
     {
         DatabaseConnection connection;
-        QSqlQuery query = prepared(connection, sql, values);
-        return query.exec();
+        QSqlQuery query = run(connection, sql, values);
+        if (!query.lastError().isValid())
+            return true;
+        qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+        return false;
     }
     QVariant value(const QString &sql, const QVariantList &values = {})
     {
         DatabaseConnection connection;
-        QSqlQuery query = prepared(connection, sql, values);
-        return query.exec() && query.next() ? query.value(0) : QVariant();
+        QSqlQuery query = run(connection, sql, values);
+        return query.next() ? query.value(0) : QVariant();
     }
 
 private:
-    QSqlQuery prepared(DatabaseConnection &connection, const QString &sql,
-                       const QVariantList &values)
+    // Statements without values run unprepared: the server prepares no DDL.
+    QSqlQuery run(DatabaseConnection &connection, const QString &sql, const QVariantList &values)
     {
         connection.open(mainDatabase());
         QSqlQuery query(connection.database());
-        query.prepare(connection.dialect().translate(sql));
+        const QString statement = connection.dialect().translate(sql);
+        if (values.isEmpty()) {
+            query.exec(statement);
+            return query;
+        }
+        query.prepare(statement);
         for (const QVariant &value : values)
             query.addBindValue(value);
+        query.exec();
         return query;
     }
 

@@ -49,7 +49,9 @@ RecordSet::RecordSet(QSqlDatabase database, QString sql, Access access, QVariant
     , m_access(access)
     , m_bindings(std::move(bindings))
     , m_table(singleTableOf(m_sql))
-{}
+{
+    m_sql = m_dialect.inNaturalOrder(m_sql, m_table);
+}
 
 std::optional<DbError> RecordSet::open()
 {

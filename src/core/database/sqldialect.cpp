@@ -39,6 +39,13 @@ QString SqlDialect::translate(const QString &sql) const
     return result;
 }
 
+QString SqlDialect::inNaturalOrder(const QString &sql, const QString &table) const
+{
+    if (!isServer() || table.isEmpty() || sql.contains(u"ORDER BY"_s, Qt::CaseInsensitive))
+        return sql;
+    return sql + u" ORDER BY "_s + quoted(u"ID"_s);
+}
+
 QString SqlDialect::caseInsensitiveLike() const
 {
     return isServer() ? u" ILIKE ? ESCAPE '\\'"_s : u" LIKE ? ESCAPE '\\'"_s;

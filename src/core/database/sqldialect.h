@@ -38,6 +38,11 @@ public:
     // The statement with every back-quoted identifier quoted for this engine.
     QString translate(const QString &sql) const;
 
+    // The query of one table, its rows in the table's natural order: the order they were
+    // added, as SQLite gives them unasked. A server gives unordered rows in whatever order its
+    // storage holds them, which changes as rows are updated.
+    QString inNaturalOrder(const QString &sql, const QString &table) const;
+
     // " LIKE ? ESCAPE '\'" that ignores case on both engines; the bound text is made literal
     // with likeLiteral.
     QString caseInsensitiveLike() const;
