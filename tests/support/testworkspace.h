@@ -58,9 +58,7 @@ public:
 private:
     QString location(const QString &database) const
     {
-        return QStringLiteral("postgresql://127.0.0.1:%1/%2?user=postgres")
-            .arg(m_port)
-            .arg(database);
+        return QStringLiteral("postgresql://postgres@127.0.0.1:%1/%2").arg(m_port).arg(database);
     }
     void start()
     {
