@@ -76,6 +76,23 @@ bool prepareServerDatabase(AppContext &context)
     return true;
 }
 
+// Said once for each folder: the settings remember the folders already warned about.
+void warnOfNetworkFolder(AppContext &context, const QString &folder)
+{
+    const QString location = QDir(folder).absolutePath();
+    SettingsStore &store = context.settingsStore();
+    QStringList warned = store.readSetting(WarnedFoldersSetting).split(u'|', Qt::SkipEmptyParts);
+    if (warned.contains(location) || !context.networkFolderProbe()(location))
+        return;
+    context.prompter().message(NetworkFolderWarning.arg(location), u"Shared Database Folder"_s,
+                               Prompter::Icon::Exclamation);
+    warned << location;
+    // The oldest go first when the list would outgrow what a setting holds.
+    while (warned.join(u'|').size() > 1000 && warned.size() > 1)
+        warned.removeFirst();
+    store.writeSetting(WarnedFoldersSetting, warned.join(u'|'));
+}
+
 } // namespace
 
 QString loadSettings(AppContext &context)
@@ -126,6 +143,7 @@ QString loadSettings(AppContext &context)
         }
         if (!FileOperations::fileExists(settings.mainDatabaseFile))
             return u"The main database file is missing or inaccessible!"_s;
+        warnOfNetworkFolder(context, dbPath);
     }
     settings.scrollBarHeight = static_cast<qint16>(context.platformScrollBarHeight());
     settings.currentYear = context.clock().today().year();
