@@ -52,9 +52,10 @@ bool prepareServerDatabase(AppContext &context)
     DatabaseConnection server;
     if (server.open(settings.mainDatabaseFile))
         return true;
-    const DatabaseCopier copier(settings.newDatabaseFile);
-    if (!copier.presentTables(server).isEmpty())
+    // Any table at all means the database is someone's; the connection then checks it is ours.
+    if (!server.tables().isEmpty())
         return true;
+    const DatabaseCopier copier(settings.newDatabaseFile);
     if (!FileOperations::fileExists(settings.newDatabaseFile))
         return false;
     DatabaseConnection newDatabase;
@@ -66,7 +67,7 @@ bool prepareServerDatabase(AppContext &context)
     }
     if (const auto problem = copier.copy(newDatabase, server)) {
         // Another copy starting at the same moment may have made the tables first.
-        if (!copier.presentTables(server).isEmpty())
+        if (!server.tables().isEmpty())
             return true;
         context.prompter().message(*problem, u"New Database"_s, Prompter::Icon::Exclamation);
         return false;
