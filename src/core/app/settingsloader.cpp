@@ -49,7 +49,9 @@ QString checkSettings(const QString &dbPath, const Settings &settings)
 bool prepareServerDatabase(AppContext &context)
 {
     const Settings &settings = context.settings();
-    DatabaseConnection server;
+    // Opened as the main connection, which the connection step then goes on with.
+    context.mainDatabase().close();
+    DatabaseConnection &server = context.mainDatabase().connection();
     if (server.open(settings.mainDatabaseFile))
         return true;
     // Any table at all means the database is someone's; the connection then checks it is ours.

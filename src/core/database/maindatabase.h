@@ -37,6 +37,8 @@ public:
     // produce sees every change another copy saved and never half of one. On failure the
     // record sets stay as they were.
     std::optional<DbError> rereadForProduce();
+    // The record sets only; the connection stays as it is.
+    void closeRecordsets();
     void close();
 
 private:

@@ -60,12 +60,19 @@ std::optional<DbError> RecordSet::open()
         return closedRecordset();
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
-    if (!query.prepare(m_sql))
-        return SqliteConnection::errorFrom(query.lastError());
-    for (const QVariant &binding : std::as_const(m_bindings))
-        query.addBindValue(binding);
-    if (!query.exec())
-        return SqliteConnection::errorFrom(query.lastError());
+    // A statement without values runs at once: a server prepares a statement in a round trip
+    // of its own, and frees it in another.
+    if (m_bindings.isEmpty()) {
+        if (!query.exec(m_sql))
+            return SqliteConnection::errorFrom(query.lastError());
+    } else {
+        if (!query.prepare(m_sql))
+            return SqliteConnection::errorFrom(query.lastError());
+        for (const QVariant &binding : std::as_const(m_bindings))
+            query.addBindValue(binding);
+        if (!query.exec())
+            return SqliteConnection::errorFrom(query.lastError());
+    }
 
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i) {

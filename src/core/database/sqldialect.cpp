@@ -22,6 +22,18 @@ QString SqlDialect::quoted(const QString &identifier) const
     return u'"' + storedName(identifier).replace(u'"', u"\"\""_s) + u'"';
 }
 
+QString SqlDialect::tableColumnsQuery() const
+{
+    if (isServer()) {
+        return u"SELECT c.relname, a.attname FROM pg_catalog.pg_class c "
+               u"JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid "
+               u"WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' "
+               u"AND a.attnum > 0 AND NOT a.attisdropped"_s;
+    }
+    return u"SELECT m.name, p.name FROM sqlite_master m JOIN pragma_table_info(m.name) p "
+           u"WHERE m.type = 'table'"_s;
+}
+
 QString SqlDialect::translate(const QString &sql) const
 {
     if (!isServer())

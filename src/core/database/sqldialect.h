@@ -35,6 +35,9 @@ public:
         return isServer() ? identifier.toLower() : identifier;
     }
     QString quoted(const QString &identifier) const;
+    // One query for every (table, column) pair of the database's own tables: the catalogue
+    // read in a single round trip.
+    QString tableColumnsQuery() const;
     // The statement with every back-quoted identifier quoted for this engine.
     QString translate(const QString &sql) const;
 
