@@ -8,7 +8,7 @@
 // Every piece of SQL text that differs between the two engines the shared database may live
 // in: a SQLite file in a folder, or a PostgreSQL server. The rest of the program writes its
 // statements once, with identifiers in back-quotes where they need quoting, and asks the
-// dialect of its connection for the parts that differ.
+// dialect of its connection for whatever differs.
 //
 // On the server, identifiers are folded to lower case (the tables are made without quotes), so
 // a quoted identifier is quoted in lower case there.
