@@ -9,4 +9,9 @@ namespace DatabaseVerbs {
 // new.db this way).
 int createDatabase(const QStringList &arguments);
 
+// copy-database FROM TO: copies a shared database between a main.db file (or its folder) and a
+// PostgreSQL server (postgresql://host[:port]/database), into an empty target only, and checks
+// the copy against the source.
+int copyDatabase(const QStringList &arguments);
+
 } // namespace DatabaseVerbs

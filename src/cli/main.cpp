@@ -58,6 +58,9 @@ const QList<Verb> &verbs()
          u"write any picture as an 8-bit GIF with the fixed palette"_s, GifVerb::encodeGif},
         {u"create-database"_s, u"SCRIPT OUTPUT"_s, u"make a database file from a SQL script"_s,
          DatabaseVerbs::createDatabase},
+        {u"copy-database"_s, u"FROM TO"_s,
+         u"copy the shared database between a main.db file and a PostgreSQL server"_s,
+         DatabaseVerbs::copyDatabase},
     };
     return all;
 }

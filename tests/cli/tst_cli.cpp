@@ -1,6 +1,7 @@
 // Veltrix — KPI dashboard for small businesses.
 #include "clirun.h"
 #include "exportreader.h"
+#include "testworkspace.h"
 
 #include "cipher/passwordcipher.h"
 #include "common/settings.h"
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void reportExportsEveryTabOrOne();
     void encodeGif();
     void everyVerbAnswersHelp();
+    void copyDatabaseBothWays();
 
 private:
     CliRun run(const QStringList &arguments) { return runCli(arguments, m_dir.path()); }
@@ -476,6 +478,46 @@ void TestCli::passwordRoundTrip()
         QCOMPARE(decrypted.exitCode, 0);
         QCOMPARE(decrypted.out, password + u'\n');
     }
+}
+
+void TestCli::copyDatabaseBothWays()
+{
+    // A file with a user whose name needs care goes to a server database, then to a new file.
+    const QString file = m_dir.filePath(u"copy-from.db"_s);
+    QVERIFY(QFile::copy(QStringLiteral(VELTRIX_NEW_DB), file));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        SqliteConnection source;
+        QCOMPARE(source.open(file), std::nullopt);
+        QVERIFY(QSqlQuery(source.database())
+                    .exec(u"INSERT INTO Users (UserName, Password, Type) VALUES "
+                          u"('O''Brien 100%', 'pw', 1)"_s));
+    }
+    const QString server = TestServer::instance().newDatabase();
+    QVERIFY2(!server.isEmpty(), qPrintable(TestServer::instance().problem()));
+    const CliRun there = run({u"copy-database"_s, file, server});
+    QVERIFY2(there.exitCode == 0, qPrintable(there.err));
+    QVERIFY(there.out.contains(u"Users: 1 rows copied and compared"_s));
+    // A target that holds the tables is never written.
+    const CliRun again = run({u"copy-database"_s, file, server});
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY(again.err.contains(u"already holds the tables"_s));
+
+    const QString back = m_dir.filePath(u"copy-back.db"_s);
+    const CliRun home = run({u"copy-database"_s, server, back});
+    QVERIFY2(home.exitCode == 0, qPrintable(home.err));
+    SqliteConnection copied;
+    QCOMPARE(copied.open(back), std::nullopt);
+    QSqlQuery name(copied.database());
+    QVERIFY(name.exec(u"SELECT UserName FROM Users"_s) && name.next());
+    QCOMPARE(name.value(0).toString(), u"O'Brien 100%"_s);
+    // New rows on the server are numbered after the copied ones.
+    DatabaseConnection onServer;
+    QCOMPARE(onServer.open(server), std::nullopt);
+    QSqlQuery added(onServer.database());
+    QVERIFY(added.exec(u"INSERT INTO Users (UserName) VALUES ('next') RETURNING ID"_s));
+    QVERIFY(added.next());
+    QCOMPARE(added.value(0).toInt(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

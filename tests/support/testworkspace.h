@@ -6,22 +6,99 @@
 #include "app/settingsloader.h"
 #include "common/recordingprompter.h"
 #include "common/settingsstore.h"
-#include "database/sqliteconnection.h"
+#include "database/databasecopier.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <memory>
 
-// A program folder, a shared database folder and a settings file of their own, with a fresh
-// context over them, so that each test starts from nothing.
+// One private PostgreSQL server for the whole test program, started on first use; a server
+// that cannot start fails the test, it is never skipped. Each call of newDatabase() gives an
+// empty database of its own.
+class TestServer
+{
+public:
+    static TestServer &instance()
+    {
+        static TestServer server;
+        return server;
+    }
+    ~TestServer()
+    {
+        if (!m_folder.isEmpty())
+            QProcess::execute(QStringLiteral(VELTRIX_PGCLUSTER),
+                              {QStringLiteral("stop"), m_folder});
+    }
+    // The location of a fresh empty database, or empty text with the reason in problem().
+    QString newDatabase()
+    {
+        if (m_folder.isEmpty() && m_problem.isEmpty())
+            start();
+        const QString name = QStringLiteral("veltrix%1").arg(++m_databases);
+        DatabaseConnection admin;
+        if (m_folder.isEmpty())
+            return {};
+        if (const auto error = admin.open(location(QStringLiteral("postgres"))))
+            m_problem = error->description;
+        else if (const auto failed = admin.execute({QStringLiteral("CREATE DATABASE ") + name}))
+            m_problem = failed->description;
+        if (!m_problem.isEmpty())
+            return {};
+        return location(name);
+    }
+    QString problem() const { return m_problem; }
+
+private:
+    QString location(const QString &database) const
+    {
+        return QStringLiteral("postgresql://postgres@127.0.0.1:%1/%2").arg(m_port).arg(database);
+    }
+    void start()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        m_port = probe.serverPort();
+        probe.close();
+        QProcess cluster;
+        cluster.start(QStringLiteral(VELTRIX_PGCLUSTER),
+                      {QStringLiteral("start"), QString::number(m_port)});
+        if (!cluster.waitForFinished(120000) || cluster.exitCode() != 0)
+            m_problem = QStringLiteral("PostgreSQL could not be started: ") +
+                        QString::fromUtf8(cluster.readAllStandardError());
+        else
+            m_folder = QString::fromUtf8(cluster.readAllStandardOutput()).trimmed();
+    }
+    QString m_folder;
+    QString m_problem;
+    int m_port = 0;
+    int m_databases = 0;
+};
+
+// A program folder, a shared database (a folder, or a database on the test server) and a
+// settings file of their own, with a fresh context over them, so that each test starts from
+// nothing.
 class TestWorkspace
 {
 public:
-    explicit TestWorkspace(Clock clock = {})
+    enum class Engine { File, Server };
+
+    // The engine the test program was started for: VELTRIX_TEST_ENGINE=server, or a file.
+    static Engine engineOfThisRun()
+    {
+        return qEnvironmentVariable("VELTRIX_TEST_ENGINE") == QStringLiteral("server")
+                   ? Engine::Server
+                   : Engine::File;
+    }
+
+    explicit TestWorkspace(Clock clock = {}, Engine engine = engineOfThisRun())
+        : m_server(engine == Engine::Server ? TestServer::instance().newDatabase() : QString())
     {
         QDir(m_root.path()).mkpath(QStringLiteral("app"));
         QDir(m_root.path()).mkpath(QStringLiteral("shared"));
@@ -32,7 +109,14 @@ public:
 
     QString appFolder() const { return m_root.filePath(QStringLiteral("app")) + u'/'; }
     QString sharedFolder() const { return m_root.filePath(QStringLiteral("shared")) + u'/'; }
-    QString mainDatabase() const { return sharedFolder() + QStringLiteral("main.db"); }
+    // Where the shared database is: main.db in the shared folder, or the server database.
+    QString mainDatabase() const
+    {
+        return isServer() ? m_server : sharedFolder() + QStringLiteral("main.db");
+    }
+    bool isServer() const { return !m_server.isEmpty(); }
+    // Empty unless the server was asked for and could not give a database.
+    QString serverProblem() const { return TestServer::instance().problem(); }
     QString path(const QString &name) const { return m_root.filePath(name); }
 
     AppContext &context() { return *m_context; }
@@ -43,7 +127,7 @@ public:
     // folder.
     bool configure(const QString &package = QStringLiteral("MoneyWorks"))
     {
-        store().writeSetting(QStringLiteral("DBPath"), sharedFolder());
+        store().writeSetting(QStringLiteral("DBPath"), isServer() ? m_server : sharedFolder());
         store().writeSetting(QStringLiteral("AccPackage"), package);
         store().writeSetting(QStringLiteral("AccFileDriver"), QStringLiteral("SQLite"));
         return QFile::copy(QStringLiteral(VELTRIX_NEW_DB), appFolder() + QStringLiteral("new.db"));
@@ -53,7 +137,15 @@ public:
     // an administrator might have left it.
     bool setConfigRow(int id, const QString &value)
     {
-        if (!QFileInfo::exists(mainDatabase())) {
+        if (isServer()) {
+            DatabaseConnection from;
+            DatabaseConnection to;
+            if (!to.open(m_server) &&
+                DatabaseCopier(QStringLiteral(VELTRIX_NEW_DB)).presentTables(to).isEmpty() &&
+                (from.open(QStringLiteral(VELTRIX_NEW_DB), SqliteConnection::Mode::ReadOnly) ||
+                 DatabaseCopier(QStringLiteral(VELTRIX_NEW_DB)).copy(from, to)))
+                return false;
+        } else if (!QFileInfo::exists(mainDatabase())) {
             if (!QFile::copy(QStringLiteral(VELTRIX_NEW_DB), mainDatabase()))
                 return false;
             QFile::setPermissions(mainDatabase(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -65,8 +157,16 @@ public:
     // file is cleared, as it is not what a test is about.
     bool connect()
     {
-        const bool connected =
-            loadSettings(context()).isEmpty() && connectMainDatabase(context()).isEmpty();
+        QString problem = loadSettings(context());
+        if (problem.isEmpty())
+            problem = connectMainDatabase(context());
+        const bool connected = problem.isEmpty();
+        if (!connected)
+            qWarning("%s", qPrintable(problem));
+        for (const auto &message : m_prompter.messages()) {
+            if (!connected) // what went wrong, said where the failing test shows it
+                qWarning("%s: %s", qPrintable(message.title), qPrintable(message.text));
+        }
         m_prompter.clearMessages();
         return connected;
     }
@@ -74,28 +174,39 @@ public:
     // SQL run on main.db over a connection of its own, as another copy of the program would.
     bool exec(const QString &sql, const QVariantList &values = {})
     {
-        SqliteConnection connection;
-        QSqlQuery query = prepared(connection, sql, values);
-        return query.exec();
+        DatabaseConnection connection;
+        QSqlQuery query = run(connection, sql, values);
+        if (!query.lastError().isValid())
+            return true;
+        qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+        return false;
     }
     QVariant value(const QString &sql, const QVariantList &values = {})
     {
-        SqliteConnection connection;
-        QSqlQuery query = prepared(connection, sql, values);
-        return query.exec() && query.next() ? query.value(0) : QVariant();
+        DatabaseConnection connection;
+        QSqlQuery query = run(connection, sql, values);
+        return query.next() ? query.value(0) : QVariant();
     }
 
 private:
-    QSqlQuery prepared(SqliteConnection &connection, const QString &sql, const QVariantList &values)
+    // Statements without values run unprepared: the server prepares no DDL.
+    QSqlQuery run(DatabaseConnection &connection, const QString &sql, const QVariantList &values)
     {
         connection.open(mainDatabase());
         QSqlQuery query(connection.database());
-        query.prepare(sql);
+        const QString statement = connection.dialect().translate(sql);
+        if (values.isEmpty()) {
+            query.exec(statement);
+            return query;
+        }
+        query.prepare(statement);
         for (const QVariant &value : values)
             query.addBindValue(value);
+        query.exec();
         return query;
     }
 
+    QString m_server;
     QTemporaryDir m_root;
     RecordingPrompter m_prompter;
     std::unique_ptr<AppContext> m_context;

@@ -4,6 +4,7 @@
 #include "common/applocations.h"
 #include "common/busystate.h"
 #include "common/clock.h"
+#include "common/networkfolder.h"
 #include "common/numberformat.h"
 #include "common/settings.h"
 #include "common/workingfolder.h"
@@ -59,6 +60,12 @@ public:
     // they know the style in use.
     void setPlatformScrollBarHeight(int pixels) { m_platformScrollBarHeight = pixels; }
     int platformScrollBarHeight() const { return m_platformScrollBarHeight; }
+    // Asked whether the database folder is on a network share.
+    void setNetworkFolderProbe(NetworkFolder::Probe probe)
+    {
+        m_networkFolderProbe = std::move(probe);
+    }
+    const NetworkFolder::Probe &networkFolderProbe() const { return m_networkFolderProbe; }
 
 private:
     std::unique_ptr<SettingsStore> m_store;
@@ -75,5 +82,6 @@ private:
     WebPageOpener m_webPageOpener;
     std::unique_ptr<AccountingSource> m_accountingSource;
     int m_platformScrollBarHeight = 16;
+    NetworkFolder::Probe m_networkFolderProbe = NetworkFolder::isRemote;
     BusyState m_busy;
 };

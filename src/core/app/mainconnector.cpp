@@ -57,10 +57,20 @@ QString checkVersions(const QString &requiredVersion, const QString &databaseVer
 QString connectMainDatabase(AppContext &context)
 {
     MainDatabase &database = context.mainDatabase();
-    database.close();
+    const QString &location = context.settings().mainDatabaseFile;
+    // A server connection that the settings step opened to look at the database is used on;
+    // a file is always opened afresh.
+    const bool reuse = database.isConnected() && database.connection().dialect().isServer() &&
+                       database.connection().location() == location;
+    if (reuse)
+        database.closeRecordsets();
+    else
+        database.close();
     database.setDatabaseVersion({});
 
-    std::optional<DbError> error = database.connection().open(context.settings().mainDatabaseFile);
+    std::optional<DbError> error;
+    if (!reuse)
+        error = database.connection().open(location);
     if (!error && !database.isConnected())
         return u"Failed to connect to the main database!"_s;
     if (!error) {

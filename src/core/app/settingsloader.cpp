@@ -6,6 +6,7 @@
 #include "common/fileoperations.h"
 #include "common/prompter.h"
 #include "common/settingsstore.h"
+#include "database/databasecopier.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,13 +34,66 @@ void deriveWorkingPaths(Settings &settings, const QString &workingFolder)
 
 QString checkSettings(const QString &dbPath, const Settings &settings)
 {
-    if (!FileOperations::folderExists(dbPath))
+    if (!SqlDialect::isServerLocation(dbPath) && !FileOperations::folderExists(dbPath))
         return u"The database path must be configured!"_s;
     if (settings.accPackage != u"MYOB"_s && settings.accPackage != u"MoneyWorks"_s)
         return u"Your accounting package must be specified!"_s;
     if (settings.accPackage == u"MYOB"_s && settings.accFileDriver.isEmpty())
         return u"The MYOB database driver must be specified!"_s;
     return {};
+}
+
+// An empty server database gets the template's tables and rows, as a new folder gets a copy of
+// the template file. A server that cannot be reached is left to the connection, which names
+// the reason. False when the database stays without the tables.
+bool prepareServerDatabase(AppContext &context)
+{
+    const Settings &settings = context.settings();
+    // Opened as the main connection, which the connection step then goes on with.
+    context.mainDatabase().close();
+    DatabaseConnection &server = context.mainDatabase().connection();
+    if (server.open(settings.mainDatabaseFile))
+        return true;
+    // Any table at all means the database is someone's; the connection then checks it is ours.
+    if (!server.tables().isEmpty())
+        return true;
+    const DatabaseCopier copier(settings.newDatabaseFile);
+    if (!FileOperations::fileExists(settings.newDatabaseFile))
+        return false;
+    DatabaseConnection newDatabase;
+    if (const auto error =
+            newDatabase.open(settings.newDatabaseFile, SqliteConnection::Mode::ReadOnly)) {
+        context.prompter().message(error->description, u"New Database"_s,
+                                   Prompter::Icon::Exclamation);
+        return false;
+    }
+    if (const auto problem = copier.copy(newDatabase, server)) {
+        // Another copy starting at the same moment may have made the tables first.
+        if (!server.tables().isEmpty())
+            return true;
+        context.prompter().message(*problem, u"New Database"_s, Prompter::Icon::Exclamation);
+        return false;
+    }
+    context.prompter().message(u"A new database file has been created!"_s, u"New Database"_s,
+                               Prompter::Icon::Information);
+    return true;
+}
+
+// Said once for each folder: the settings remember the folders already warned about.
+void warnOfNetworkFolder(AppContext &context, const QString &folder)
+{
+    const QString location = QDir(folder).absolutePath();
+    SettingsStore &store = context.settingsStore();
+    QStringList warned = store.readSetting(WarnedFoldersSetting).split(u'|', Qt::SkipEmptyParts);
+    if (warned.contains(location) || !context.networkFolderProbe()(location))
+        return;
+    context.prompter().message(NetworkFolderWarning.arg(location), u"Shared Database Folder"_s,
+                               Prompter::Icon::Exclamation);
+    warned << location;
+    // The oldest go first when the list would outgrow what a setting holds.
+    while (warned.join(u'|').size() > 1000 && warned.size() > 1)
+        warned.removeFirst();
+    store.writeSetting(WarnedFoldersSetting, warned.join(u'|'));
 }
 
 } // namespace
@@ -78,16 +132,22 @@ QString loadSettings(AppContext &context)
     if (const QString problem = checkSettings(dbPath, settings); !problem.isEmpty())
         return problem;
 
-    settings.mainDatabaseFile = FileOperations::addTrailingSlash(dbPath) + u"main.db"_s;
-    if (!FileOperations::fileExists(settings.mainDatabaseFile) &&
-        FileOperations::fileExists(settings.newDatabaseFile) &&
-        FileOperations::copyFile(settings.newDatabaseFile, settings.mainDatabaseFile, false)) {
-        context.prompter().message(u"A new database file has been created!"_s, u"New Database"_s,
-                                   Prompter::Icon::Information);
+    if (SqlDialect::isServerLocation(dbPath)) {
+        settings.mainDatabaseFile = dbPath.trimmed();
+        if (!prepareServerDatabase(context))
+            return u"The main database file is missing or inaccessible!"_s;
+    } else {
+        settings.mainDatabaseFile = FileOperations::addTrailingSlash(dbPath) + u"main.db"_s;
+        if (!FileOperations::fileExists(settings.mainDatabaseFile) &&
+            FileOperations::fileExists(settings.newDatabaseFile) &&
+            FileOperations::copyFile(settings.newDatabaseFile, settings.mainDatabaseFile, false)) {
+            context.prompter().message(u"A new database file has been created!"_s,
+                                       u"New Database"_s, Prompter::Icon::Information);
+        }
+        if (!FileOperations::fileExists(settings.mainDatabaseFile))
+            return u"The main database file is missing or inaccessible!"_s;
+        warnOfNetworkFolder(context, dbPath);
     }
-
-    if (!FileOperations::fileExists(settings.mainDatabaseFile))
-        return u"The main database file is missing or inaccessible!"_s;
     settings.scrollBarHeight = static_cast<qint16>(context.platformScrollBarHeight());
     settings.currentYear = context.clock().today().year();
     return {};

@@ -8,6 +8,9 @@
 
 #include "cipher/passwordcipher.h"
 #include "cipher/windows1252.h"
+#include "database/databaseconnection.h"
+
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +41,16 @@ SystemConfiguration::Values SystemConfiguration::load() const
 
 bool SystemConfiguration::save(Values &values) const
 {
-    values.dbPath = FileOperations::addTrailingSlash(values.dbPath);
+    const bool server = SqlDialect::isServerLocation(values.dbPath);
+    if (!server)
+        values.dbPath = FileOperations::addTrailingSlash(values.dbPath);
+    // A server location is tried before it is kept: a wrong one would stop the next start.
+    QString unreachable;
+    if (server) {
+        DatabaseConnection connection;
+        if (const auto error = connection.open(values.dbPath))
+            unreachable = error->description;
+    }
     const bool myob = values.package == u"MYOB"_s;
     const std::optional<QString> unheld = Windows1252::firstUnheldCharacter(values.password);
 
@@ -49,7 +61,10 @@ bool SystemConfiguration::save(Values &values) const
         QString title;
     };
     const Check checks[] = {
-        {!FileOperations::folderExists(values.dbPath),
+        {server && !unreachable.isEmpty(),
+         u"The database server could not be reached:\n%1"_s.arg(unreachable),
+         u"Database Server Unreachable"_s},
+        {!server && !FileOperations::folderExists(values.dbPath),
          u"The remote path you specified does not exist or is inacessible!"_s,
          u"Invalid Folder Path"_s},
         {myob && values.accFilePath.isEmpty(),
@@ -83,6 +98,26 @@ bool SystemConfiguration::save(Values &values) const
     m_store.writeSetting(u"AccFilePass"_s,
                          PasswordCipher().encryptText(values.password, Settings::PasswordKey));
     return true;
+}
+
+QString SystemConfiguration::serverLocation(const Server &server)
+{
+    QUrl url;
+    url.setScheme(u"postgresql"_s);
+    url.setHost(server.host.trimmed());
+    url.setPort(server.port > 0 ? server.port : -1);
+    url.setPath(u'/' + server.database.trimmed());
+    url.setUserName(server.user.trimmed());
+    return url.toString();
+}
+
+std::optional<SystemConfiguration::Server>
+SystemConfiguration::parseServerLocation(const QString &location)
+{
+    if (!SqlDialect::isServerLocation(location))
+        return std::nullopt;
+    const QUrl url(location.trimmed());
+    return Server{url.host(), url.port(5432), url.path().mid(1), url.userName()};
 }
 
 QStringList SystemConfiguration::driverNames()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class Prompter;
 class SettingsStore;
 
@@ -31,6 +33,19 @@ public:
     // Checks, and saves when every check passes. The database path comes back with its
     // closing separator, as it is stored.
     bool save(Values &values) const;
+
+    // A database server as the dialog asks for it; no password, which the server's client
+    // library finds itself (~/.pgpass, PGSERVICE, peer or GSS authentication).
+    struct Server
+    {
+        QString host;
+        int port = 5432;
+        QString database;
+        QString user;
+    };
+    // postgresql://user@host:port/database, and back; nothing when the text is no such URI.
+    static QString serverLocation(const Server &server);
+    static std::optional<Server> parseServerLocation(const QString &location);
 
     // The drivers offered; "SQLite" is the built-in company-file engine.
     static QStringList driverNames();

@@ -1,6 +1,7 @@
 // Veltrix — KPI dashboard for small businesses.
 #include "databasetransaction.h"
 
+#include "sqldialect.h"
 #include "sqliteconnection.h"
 
 #include <QSqlError>
@@ -11,7 +12,8 @@ using namespace Qt::StringLiterals;
 DatabaseTransaction::DatabaseTransaction(QSqlDatabase database, Kind kind)
     : m_database(std::move(database))
 {
-    m_beginError = execute(kind == Kind::Read ? u"BEGIN"_s : u"BEGIN IMMEDIATE"_s);
+    const SqlDialect dialect = SqlDialect::of(m_database);
+    m_beginError = execute(kind == Kind::Read ? dialect.beginRead() : dialect.beginWrite());
     m_open = !m_beginError;
 }
 

@@ -70,12 +70,17 @@ std::optional<DbError> MainDatabase::rereadForProduce()
     return std::nullopt;
 }
 
-void MainDatabase::close()
+void MainDatabase::closeRecordsets()
 {
-    // The record sets hold the connection too; let go of them before it closes.
     for (RecordSet *recordset : {&m_config, &m_users, &m_hours, &m_fields})
         *recordset = RecordSet();
     for (RecordSet &tab : m_tabs)
         tab = RecordSet();
+}
+
+void MainDatabase::close()
+{
+    // The record sets hold the connection too; let go of them before it closes.
+    closeRecordsets();
     m_connection.close();
 }

@@ -1,8 +1,8 @@
 // Veltrix — KPI dashboard for small businesses.
 #pragma once
 
+#include "databaseconnection.h"
 #include "recordset.h"
-#include "sqliteconnection.h"
 
 #include <array>
 #include <optional>
@@ -16,7 +16,7 @@ public:
 
     bool isConnected() const { return m_connection.isOpen(); }
     QSqlDatabase database() const { return m_connection.database(); }
-    SqliteConnection &connection() { return m_connection; }
+    DatabaseConnection &connection() { return m_connection; }
 
     QString databaseVersion() const { return m_databaseVersion; }
     void setDatabaseVersion(const QString &version) { m_databaseVersion = version; }
@@ -37,10 +37,12 @@ public:
     // produce sees every change another copy saved and never half of one. On failure the
     // record sets stay as they were.
     std::optional<DbError> rereadForProduce();
+    // The record sets only; the connection stays as it is.
+    void closeRecordsets();
     void close();
 
 private:
-    SqliteConnection m_connection;
+    DatabaseConnection m_connection;
     QString m_databaseVersion;
     RecordSet m_config;
     RecordSet m_users;

@@ -2,20 +2,12 @@
 #include "recordoperations.h"
 
 #include "maindatabase.h"
+#include "sqldialect.h"
 
 #include "common/errorreporter.h"
 #include "common/prompter.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString backQuoted(const QString &identifier)
-{
-    return u'`' + QString(identifier).remove(u'`') + u'`';
-}
-
-} // namespace
 
 RecordOperations::RecordOperations(MainDatabase &database, Prompter &prompter)
     : m_database(database)
@@ -67,25 +59,14 @@ bool RecordOperations::deleteRecordById(RecordSet &records, qint64 id) const
     return true;
 }
 
-QString RecordOperations::likeLiteralClause()
-{
-    return u" LIKE ? ESCAPE '\\'"_s;
-}
-
-QString RecordOperations::likeLiteral(const QString &text)
-{
-    QString literal = text;
-    literal.replace(u'\\', u"\\\\"_s).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
-    return literal;
-}
-
 std::optional<bool> RecordOperations::valueExists(const QString &table, const QString &column,
                                                   const QString &value, DbError *error) const
 {
+    const SqlDialect dialect = SqlDialect::of(m_database.database());
     RecordSet records(m_database.database(),
                       u"SELECT "_s + column + u" FROM "_s + table + u" WHERE "_s +
-                          backQuoted(column) + likeLiteralClause(),
-                      RecordSet::Access::ReadOnly, {likeLiteral(value)});
+                          dialect.quoted(column) + dialect.caseInsensitiveLike(),
+                      RecordSet::Access::ReadOnly, {SqlDialect::likeLiteral(value)});
     if (const auto failure = records.open()) {
         if (error)
             *error = *failure;

@@ -27,10 +27,6 @@ public:
 
     RecordOperations(MainDatabase &database, Prompter &prompter);
 
-    // " LIKE ? ESCAPE '\'" with the text to bind for it: a case-blind comparison in which
-    // every character of the text stands for itself, wildcards included.
-    static QString likeLiteralClause();
-    static QString likeLiteral(const QString &text);
     // "SELECT * FROM table [WHERE filter]", opened when asked. Values the filter takes from
     // the user go in as bindings for its "?" marks, never into the text.
     Query openQuery(const QString &table, const QString &filter, bool open,

@@ -22,11 +22,6 @@ QString singleTableOf(const QString &sql)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-QString quoted(const QString &identifier)
-{
-    return u'"' + QString(identifier).replace(u'"', u"\"\""_s) + u'"';
-}
-
 DbError noCurrentRecord()
 {
     return {DbError::NoCurrentRecord,
@@ -49,11 +44,14 @@ DbError rowNotFound(const QString &what)
 
 RecordSet::RecordSet(QSqlDatabase database, QString sql, Access access, QVariantList bindings)
     : m_database(std::move(database))
-    , m_sql(std::move(sql))
+    , m_dialect(SqlDialect::of(m_database))
+    , m_sql(m_dialect.translate(sql))
     , m_access(access)
     , m_bindings(std::move(bindings))
     , m_table(singleTableOf(m_sql))
-{}
+{
+    m_sql = m_dialect.inNaturalOrder(m_sql, m_table);
+}
 
 std::optional<DbError> RecordSet::open()
 {
@@ -62,12 +60,19 @@ std::optional<DbError> RecordSet::open()
         return closedRecordset();
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
-    if (!query.prepare(m_sql))
-        return SqliteConnection::errorFrom(query.lastError());
-    for (const QVariant &binding : std::as_const(m_bindings))
-        query.addBindValue(binding);
-    if (!query.exec())
-        return SqliteConnection::errorFrom(query.lastError());
+    // A statement without values runs at once: a server prepares a statement in a round trip
+    // of its own, and frees it in another.
+    if (m_bindings.isEmpty()) {
+        if (!query.exec(m_sql))
+            return SqliteConnection::errorFrom(query.lastError());
+    } else {
+        if (!query.prepare(m_sql))
+            return SqliteConnection::errorFrom(query.lastError());
+        for (const QVariant &binding : std::as_const(m_bindings))
+            query.addBindValue(binding);
+        if (!query.exec())
+            return SqliteConnection::errorFrom(query.lastError());
+    }
 
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i) {
@@ -224,7 +229,8 @@ std::optional<DbError> RecordSet::deleteCurrent()
     if (!row.isNew) {
         const int idColumn = fieldIndex(u"ID"_s);
         QSqlQuery query(m_database);
-        query.prepare(u"DELETE FROM "_s + quoted(m_table) + u" WHERE \"ID\" = ?"_s);
+        query.prepare(u"DELETE FROM "_s + quoted(m_table) + u" WHERE "_s + quoted(u"ID"_s) +
+                      u" = ?"_s);
         query.addBindValue(row.original[idColumn]);
         if (!query.exec())
             return SqliteConnection::errorFrom(query.lastError());
@@ -277,30 +283,28 @@ std::optional<DbError> RecordSet::insertRow(Row &row)
         }
     }
     QSqlQuery query(m_database);
-    const QString sql = columns.isEmpty()
-                            ? u"INSERT INTO "_s + quoted(m_table) + u" DEFAULT VALUES"_s
-                            : u"INSERT INTO "_s + quoted(m_table) + u" ("_s +
-                                  columns.join(u", "_s) + u") VALUES ("_s +
-                                  QStringList(columns.size(), u"?"_s).join(u", "_s) + u')';
+    // The row comes back as stored, so that defaults and the new ID show in the record set.
+    const QString sql =
+        (columns.isEmpty()
+             ? u"INSERT INTO "_s + quoted(m_table) + u" DEFAULT VALUES"_s
+             : u"INSERT INTO "_s + quoted(m_table) + u" ("_s + columns.join(u", "_s) +
+                   u") VALUES ("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')') +
+        u" RETURNING *"_s;
     if (!query.prepare(sql))
         return SqliteConnection::errorFrom(query.lastError());
     for (const QVariant &value : std::as_const(values))
         query.addBindValue(value);
     if (!query.exec())
         return SqliteConnection::errorFrom(query.lastError());
-
-    // Read the row back, so that defaults and the new ID show in the record set.
-    const QVariant newId = query.lastInsertId();
-    QSqlQuery reread(m_database);
-    reread.prepare(u"SELECT * FROM "_s + quoted(m_table) + u" WHERE rowid = ?"_s);
-    reread.addBindValue(newId);
-    if (reread.exec() && reread.next()) {
+    if (query.next()) {
+        const QSqlRecord stored = query.record();
         for (int i = 0; i < m_fields.size(); ++i) {
-            const int column = reread.record().indexOf(m_fields[i]);
+            const int column = stored.indexOf(m_fields[i]);
             if (column >= 0)
-                row.values[i] = reread.value(column);
+                row.values[i] = query.value(column);
         }
     }
+    query.finish();
     row.original = row.values;
     row.changed.fill(false);
     row.isNew = false;
@@ -310,7 +314,7 @@ std::optional<DbError> RecordSet::insertRow(Row &row)
 std::optional<DbError> RecordSet::updateRow(Row &row)
 {
     QStringList assignments;
-    QStringList checks{u"\"ID\" = ?"_s};
+    QStringList checks{quoted(u"ID"_s) + u" = ?"_s};
     QVariantList assignmentValues;
     QVariantList checkValues{row.original[fieldIndex(u"ID"_s)]};
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -318,7 +322,7 @@ std::optional<DbError> RecordSet::updateRow(Row &row)
             continue;
         assignments << quoted(m_fields[i]) + u" = ?"_s;
         assignmentValues << row.values[i];
-        checks << quoted(m_fields[i]) + u" IS ?"_s;
+        checks << m_dialect.sameAsBound(quoted(m_fields[i]));
         checkValues << row.original[i];
     }
     if (assignments.isEmpty())

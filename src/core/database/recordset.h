@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/dberror.h"
+#include "sqldialect.h"
 
 #include <QHash>
 #include <QList>
@@ -77,8 +78,10 @@ private:
     std::optional<DbError> requireWritable() const;
     std::optional<DbError> insertRow(Row &row);
     std::optional<DbError> updateRow(Row &row);
+    QString quoted(const QString &identifier) const { return m_dialect.quoted(identifier); }
 
     QSqlDatabase m_database;
+    SqlDialect m_dialect{SqlDialect::Engine::Sqlite};
     QString m_sql;
     Access m_access = Access::Optimistic;
     QVariantList m_bindings;

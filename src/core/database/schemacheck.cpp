@@ -1,7 +1,10 @@
 // Veltrix — KPI dashboard for small businesses.
 #include "schemacheck.h"
 
-#include <QSqlRecord>
+#include "sqldialect.h"
+
+#include <QHash>
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -23,17 +26,20 @@ QStringList missingColumns(const QSqlDatabase &database)
          {u"ID"_s, u"Tab"_s, u"Order"_s, u"Hide"_s, u"Type"_s, u"Label"_s, u"tooltip"_s,
           u"Data"_s}},
     };
-    const QStringList tables = database.tables();
+    // Names compare without regard to case: the server keeps them in lower case.
+    QHash<QString, QStringList> present;
+    QSqlQuery catalogue(database);
+    catalogue.setForwardOnly(true);
+    catalogue.exec(SqlDialect::of(database).tableColumnsQuery());
+    while (catalogue.next())
+        present[catalogue.value(0).toString().toLower()] << catalogue.value(1).toString();
     QStringList missing;
     for (const Table &table : needed) {
-        if (!tables.contains(table.name, Qt::CaseInsensitive))
+        const auto columns = present.constFind(table.name.toLower());
+        if (columns == present.cend())
             continue;
-        const QSqlRecord record = database.record(table.name);
-        QStringList present;
-        for (int i = 0; i < record.count(); ++i)
-            present << record.fieldName(i);
         for (const QString &column : table.columns) {
-            if (!present.contains(column, Qt::CaseInsensitive))
+            if (!columns->contains(column, Qt::CaseInsensitive))
                 missing << table.name + u'.' + column;
         }
     }

@@ -134,10 +134,20 @@ std::optional<DbError> SqliteConnection::executeScript(const QString &sql)
 
 DbError SqliteConnection::errorFrom(const QSqlError &error)
 {
-    bool numeric = false;
-    const int code = error.nativeErrorCode().toInt(&numeric);
+    const QString native = error.nativeErrorCode();
     const QString description =
         error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    // A database server's errors carry a five-character SQLSTATE rather than an engine code:
+    // its class 08 (and an administrator's shutdown, 57P) means the server cannot be reached.
+    if (native.size() == 5) {
+        if (native.startsWith(u"08"_s) || native.startsWith(u"57P"_s))
+            return {DbError::CommunicationFailure, description};
+        bool digits = false;
+        const int state = native.toInt(&digits);
+        return {digits && state != 0 ? state : 1, description};
+    }
+    bool numeric = false;
+    const int code = native.toInt(&numeric);
     // A failure must never carry the number 0, which the error report takes for no error: an
     // ODBC driver manager answers some failures with a native code of 0.
     if (!numeric || code == 0)

@@ -43,6 +43,7 @@ public:
     // Runs several statements separated by semicolons, such as a schema script.
     std::optional<DbError> executeScript(const QString &sql);
 
+    // The error of a statement on either engine: the file's or the server's.
     static DbError errorFrom(const QSqlError &error);
 
     // How long a statement waits for another copy's lock before it fails.

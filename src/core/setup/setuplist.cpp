@@ -5,6 +5,7 @@
 #include "database/databasetransaction.h"
 #include "database/maindatabase.h"
 #include "database/recordoperations.h"
+#include "database/sqldialect.h"
 
 #include <QSqlQuery>
 
@@ -27,7 +28,8 @@ namespace {
 bool rowExists(MainDatabase &database, const QString &table, qint64 id)
 {
     QSqlQuery query(database.database());
-    query.prepare(u"SELECT COUNT(*) FROM \""_s + table + u"\" WHERE ID = ?"_s);
+    query.prepare(u"SELECT COUNT(*) FROM "_s + SqlDialect::of(database.database()).quoted(table) +
+                  u" WHERE ID = ?"_s);
     query.addBindValue(id);
     return !query.exec() || !query.next() || query.value(0).toInt() > 0;
 }

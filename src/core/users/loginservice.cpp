@@ -2,7 +2,7 @@
 #include "loginservice.h"
 
 #include "database/maindatabase.h"
-#include "database/recordoperations.h"
+#include "database/sqldialect.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,10 +15,10 @@ std::optional<LoginState> checkCredentials(MainDatabase &database, const QString
         return LoginState{true, BuiltInUser, 1, QString()};
 
     // The name is matched without regard to case but literally: "manag%" is nobody's name.
+    const SqlDialect dialect = SqlDialect::of(database.database());
     RecordSet users(database.database(),
-                    u"SELECT * FROM Users WHERE `Username`"_s +
-                        RecordOperations::likeLiteralClause(),
-                    RecordSet::Access::ReadOnly, {RecordOperations::likeLiteral(userName)});
+                    u"SELECT * FROM Users WHERE `Username`"_s + dialect.caseInsensitiveLike(),
+                    RecordSet::Access::ReadOnly, {SqlDialect::likeLiteral(userName)});
     if (users.open() || users.recordCount() != 1)
         return std::nullopt;
     if (users.value(u"Password"_s).toString() != password)

@@ -3,17 +3,13 @@
 
 #include "database/databasetransaction.h"
 #include "database/maindatabase.h"
+#include "database/sqldialect.h"
 #include "database/sqliteconnection.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-// The stored text read as a whole number; text that is not one counts as 0.
-const auto Count = u"CAST(Value AS INTEGER)"_s;
-} // namespace
 
 std::optional<DbError> UserCounter::execute(const QString &sql)
 {
@@ -53,11 +49,14 @@ std::optional<DbError> UserCounter::executeOnce(const QStringList &statements)
 
 std::optional<DbError> UserCounter::increment()
 {
+    // The stored text read as a whole number; text that is not one counts as 0.
+    const QString Count = SqlDialect::of(m_database.database()).wholeNumber(u"Value"_s);
     return execute(u"UPDATE Config SET Value = CAST("_s + Count + u" + 1 AS TEXT) WHERE ID = 4"_s);
 }
 
 std::optional<DbError> UserCounter::decrement()
 {
+    const QString Count = SqlDialect::of(m_database.database()).wholeNumber(u"Value"_s);
     return execute(u"UPDATE Config SET Value = CASE WHEN "_s + Count + u" >= 1 THEN CAST("_s +
                    Count + u" - 1 AS TEXT) ELSE '0' END WHERE ID = 4 AND "_s + Count + u" <> 0"_s);
 }

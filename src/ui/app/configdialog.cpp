@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +58,43 @@ QRadioButton *ConfigDialog::optAccPackage(int index) const
     return qobject_cast<QRadioButton *>(m_optAccPackage->button(index));
 }
 
+QRadioButton *ConfigDialog::optLocation(int index) const
+{
+    return qobject_cast<QRadioButton *>(m_optLocation->button(index));
+}
+
+QWidget *ConfigDialog::buildServerPanel()
+{
+    m_picServer = new QGroupBox(u"Database server (PostgreSQL)"_s, this);
+    m_picServer->setObjectName(u"picServer"_s);
+    auto *form = new QFormLayout(m_picServer);
+    const auto field = [&](const QString &label, const QString &name) {
+        auto *edit = new QLineEdit(m_picServer);
+        edit->setObjectName(name);
+        form->addRow(label, edit);
+        return edit;
+    };
+    m_txtServerHost = field(u"Host"_s, u"txtServerHost"_s);
+    m_txtServerPort = field(u"Port"_s, u"txtServerPort"_s);
+    m_txtServerPort->setValidator(new QIntValidator(1, 65535, m_txtServerPort));
+    m_txtServerPort->setText(u"5432"_s);
+    m_txtServerDatabase = field(u"Database"_s, u"txtServerDatabase"_s);
+    m_txtServerUser = field(u"User"_s, u"txtServerUser"_s);
+    auto *hint = new QLabel(u"The password is not kept here: the server's pgpass file or "
+                            u"service file provides it (see the README)."_s,
+                            m_picServer);
+    hint->setWordWrap(true);
+    hint->setEnabled(false);
+    form->addRow(hint);
+    return m_picServer;
+}
+
+void ConfigDialog::selectLocation(int index)
+{
+    m_picFolder->setVisible(index == 0);
+    m_picServer->setVisible(index == 1);
+}
+
 void ConfigDialog::buildLayout()
 {
     auto *banner = new QLabel(u"Configure the environment and data paths"_s, this);
@@ -69,9 +107,27 @@ void ConfigDialog::buildLayout()
     m_txtDBPath->setObjectName(u"txtDBPath"_s);
     m_butBrowsePath = browseButton(this, u"Choose the folder that contains the main.db file"_s);
     m_butBrowsePath->setObjectName(u"butBrowsePath"_s);
+    m_picFolder = new QWidget(this);
+    auto *folderColumn = new QVBoxLayout(m_picFolder);
+    folderColumn->setContentsMargins(0, 0, 0, 0);
+    folderColumn->addWidget(new QLabel(u"Folder path to database \"main.db\""_s, m_picFolder));
     auto *pathRow = new QHBoxLayout;
+    folderColumn->addLayout(pathRow);
+    m_txtDBPath->setParent(m_picFolder);
+    m_butBrowsePath->setParent(m_picFolder);
     pathRow->addWidget(m_txtDBPath);
     pathRow->addWidget(m_butBrowsePath);
+
+    m_optLocation = new QButtonGroup(this);
+    auto *locationRow = new QHBoxLayout;
+    for (const auto &[index, caption] : {std::pair{0, u"Folder"_s}, {1, u"Database server"_s}}) {
+        auto *option = new QRadioButton(caption, this);
+        option->setObjectName(u"optLocation%1"_s.arg(index));
+        m_optLocation->addButton(option, index);
+        locationRow->addWidget(option);
+    }
+    locationRow->addStretch();
+    connect(m_optLocation, &QButtonGroup::idClicked, this, &ConfigDialog::selectLocation);
 
     m_optAccPackage = new QButtonGroup(this);
     auto *packageRow = new QHBoxLayout;
@@ -130,8 +186,10 @@ void ConfigDialog::buildLayout()
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(banner);
-    layout->addWidget(new QLabel(u"Folder path to database \"main.db\""_s, this));
-    layout->addLayout(pathRow);
+    layout->addWidget(new QLabel(u"Where the shared database is"_s, this));
+    layout->addLayout(locationRow);
+    layout->addWidget(m_picFolder);
+    layout->addWidget(buildServerPanel());
     layout->addWidget(new QLabel(u"Choose your Accounting package"_s, this));
     layout->addLayout(packageRow);
     layout->addWidget(new QLabel(u"Accounting data file path"_s, this));
@@ -145,7 +203,17 @@ void ConfigDialog::buildLayout()
 void ConfigDialog::loadValues()
 {
     const SystemConfiguration::Values values = m_configuration.load();
-    m_txtDBPath->setText(values.dbPath);
+    const auto server = SystemConfiguration::parseServerLocation(values.dbPath);
+    if (server) {
+        m_txtServerHost->setText(server->host);
+        m_txtServerPort->setText(QString::number(server->port));
+        m_txtServerDatabase->setText(server->database);
+        m_txtServerUser->setText(server->user);
+    } else {
+        m_txtDBPath->setText(values.dbPath);
+    }
+    optLocation(server ? 1 : 0)->setChecked(true);
+    selectLocation(server ? 1 : 0);
     m_packageName = values.package;
     m_txtAccFilePath->setText(values.accFilePath);
     m_lstDriver->setEditText(values.driver);
@@ -185,11 +253,20 @@ void ConfigDialog::browseFile()
 
 void ConfigDialog::accept()
 {
-    SystemConfiguration::Values values{m_txtDBPath->text(),      m_packageName,
-                                       m_txtAccFilePath->text(), m_lstDriver->currentText(),
-                                       m_txtAccUsername->text(), m_txtAccPassword->text()};
+    const bool server = m_optLocation->checkedId() == 1;
+    const QString location = server ? SystemConfiguration::serverLocation(
+                                          {m_txtServerHost->text(), m_txtServerPort->text().toInt(),
+                                           m_txtServerDatabase->text(), m_txtServerUser->text()})
+                                    : m_txtDBPath->text();
+    SystemConfiguration::Values values{location,
+                                       m_packageName,
+                                       m_txtAccFilePath->text(),
+                                       m_lstDriver->currentText(),
+                                       m_txtAccUsername->text(),
+                                       m_txtAccPassword->text()};
     const bool saved = m_configuration.save(values);
-    m_txtDBPath->setText(values.dbPath);
+    if (!server)
+        m_txtDBPath->setText(values.dbPath);
     if (!saved)
         return;
     m_saved = true;

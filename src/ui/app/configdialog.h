@@ -41,9 +41,17 @@ public:
     QPushButton *butOK() const { return m_butOK; }
     QToolButton *butBrowsePath() const { return m_butBrowsePath; }
     QToolButton *butBrowseFile() const { return m_butBrowseFile; }
+    // Where the database is: 0 a folder, 1 a database server.
+    QRadioButton *optLocation(int index) const;
+    QLineEdit *txtServerHost() const { return m_txtServerHost; }
+    QLineEdit *txtServerPort() const { return m_txtServerPort; }
+    QLineEdit *txtServerDatabase() const { return m_txtServerDatabase; }
+    QLineEdit *txtServerUser() const { return m_txtServerUser; }
 
 private:
     void buildLayout();
+    QWidget *buildServerPanel();
+    void selectLocation(int index);
     void loadValues();
     void selectPackage(int index);
     void browsePath();
@@ -58,6 +66,13 @@ private:
 
     QLineEdit *m_txtDBPath = nullptr;
     QToolButton *m_butBrowsePath = nullptr;
+    QWidget *m_picFolder = nullptr;
+    QButtonGroup *m_optLocation = nullptr;
+    QWidget *m_picServer = nullptr;
+    QLineEdit *m_txtServerHost = nullptr;
+    QLineEdit *m_txtServerPort = nullptr;
+    QLineEdit *m_txtServerDatabase = nullptr;
+    QLineEdit *m_txtServerUser = nullptr;
     QButtonGroup *m_optAccPackage = nullptr;
     QLineEdit *m_txtAccFilePath = nullptr;
     QToolButton *m_butBrowseFile = nullptr;

@@ -190,6 +190,8 @@ void TestMainConnector::unusableDatabase()
     QFETCH(QByteArray, content);
     QFETCH(QString, sql);
     QFETCH(QString, expected);
+    if (m_workspace->isServer() && (sql.isEmpty() || sql.endsWith(u"VALUE"_s)))
+        QSKIP("Damaged files and SQLite's case-keeping names are matters of the file alone.");
     for (const QString &statement : sql.split(u';', Qt::SkipEmptyParts))
         QVERIFY(m_workspace->exec(statement));
     if (sql.isEmpty())
@@ -206,6 +208,8 @@ void TestMainConnector::unusableDatabase()
 
 void TestMainConnector::lockedDatabaseFails()
 {
+    if (m_workspace->isServer())
+        QSKIP("The server waits on row locks; only a file can be locked whole.");
     SqliteConnection other;
     QCOMPARE(other.open(m_workspace->mainDatabase()), std::nullopt);
     QSqlQuery lock(other.database());

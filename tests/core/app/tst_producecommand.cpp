@@ -196,6 +196,8 @@ void TestProduceCommand::unreadableCompanyFileIsReported()
 
 void TestProduceCommand::anotherCopysSetupReachesTheNextProduceWhole()
 {
+    if (m_workspace->isServer())
+        QSKIP("Steps in between statements through SQLite's trace hook, which only a file has.");
     QVERIFY(m_workspace->connect());
     AppContext &context = m_workspace->context();
     const auto produced = [&](int field) {

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void derivesProgramPaths();
     void createsMainDatabaseFromTemplateOnce();
     void templateFoundInLaterCandidate();
+    void warnsOnceOfEachNetworkFolder();
     void deciphersThePassword_data();
     void deciphersThePassword();
 
@@ -157,14 +158,43 @@ void TestSettingsLoader::createsMainDatabaseFromTemplateOnce()
     QCOMPARE(shown.text, u"A new database file has been created!"_s);
     QCOMPARE(shown.title, u"New Database"_s);
     QCOMPARE(shown.icon, Prompter::Icon::Information);
-    QFile created(m_workspace->mainDatabase());
-    QFile original(QStringLiteral(VELTRIX_NEW_DB));
-    QVERIFY(created.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
-    QCOMPARE(created.readAll(), original.readAll());
+    if (m_workspace->isServer()) {
+        SqliteConnection original;
+        QCOMPARE(original.open(QStringLiteral(VELTRIX_NEW_DB), SqliteConnection::Mode::ReadOnly),
+                 std::nullopt);
+        QSqlQuery fields(original.database());
+        QVERIFY(fields.exec(u"SELECT COUNT(*) FROM Fields"_s) && fields.next());
+        QCOMPARE(m_workspace->value(u"SELECT COUNT(*) FROM Fields"_s), fields.value(0));
+    } else {
+        QFile created(m_workspace->mainDatabase());
+        QFile original(QStringLiteral(VELTRIX_NEW_DB));
+        QVERIFY(created.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+        QCOMPARE(created.readAll(), original.readAll());
+    }
 
     // The second start finds the database and says nothing.
     QCOMPARE(loadSettings(*otherContext(AppLocations::inFolder(appFolder()))), QString());
     QCOMPARE(m_workspace->prompter().messages().size(), 1);
+}
+
+void TestSettingsLoader::warnsOnceOfEachNetworkFolder()
+{
+    if (m_workspace->isServer())
+        QSKIP("A server database lies in no folder.");
+    QVERIFY(m_workspace->configure());
+    context().setNetworkFolderProbe([](const QString &) { return true; });
+    const QList<RecordingPrompter::Message> &messages = m_workspace->prompter().messages();
+    for (const QString &folder : {dataFolder(), dataFolder(), appFolder(), dataFolder()}) {
+        store().writeSetting(u"DBPath"_s, folder);
+        QCOMPARE(loadSettings(context()), QString());
+    }
+    // A new database and a warning for each of the two folders, and nothing on coming back.
+    QCOMPARE(messages.size(), 4);
+    for (const int shown : {1, 3}) {
+        QCOMPARE(messages[shown].title, u"Shared Database Folder"_s);
+        QVERIFY(messages[shown].text.contains(u"\"Sharing through a PostgreSQL server\""_s));
+    }
+    QVERIFY(messages[3].text.contains(QDir(appFolder()).absolutePath()));
 }
 
 void TestSettingsLoader::templateFoundInLaterCandidate()

@@ -55,6 +55,12 @@ void TestSystemConfiguration::checksInOrder_data()
     // Start-up then asks for the package: the settings loader's lower-case row.
     QTest::newRow("unknown package written back as it was")
         << u"<shared>"_s << u"myob"_s << QString() << QString() << QString() << QString();
+    // A server is tried before it is kept; the dialog's fields make the same location again.
+    QTest::newRow("server that answers")
+        << u"<server>"_s << u"MoneyWorks"_s << QString() << QString() << QString() << QString();
+    QTest::newRow("server that does not answer")
+        << u"postgresql://127.0.0.1:1/veltrix"_s << u"MoneyWorks"_s << QString() << QString()
+        << u"The database server could not be reached:"_s << u"Database Server Unreachable"_s;
     QTest::newRow("MYOB complete")
         << u"<shared>"_s << u"MYOB"_s << u"<file>"_s << u"SQLite"_s << QString() << QString();
 }
@@ -72,6 +78,12 @@ void TestSystemConfiguration::checksInOrder()
     QFile(workspace.path(u"company.myo"_s)).open(QIODevice::WriteOnly);
     dbPath.replace(u"<shared>"_s, workspace.sharedFolder());
     file.replace(u"<file>"_s, workspace.path(u"company.myo"_s));
+    if (dbPath == u"<server>"_s) {
+        const auto server =
+            SystemConfiguration::parseServerLocation(TestServer::instance().newDatabase());
+        QVERIFY2(server, qPrintable(TestServer::instance().problem()));
+        dbPath = SystemConfiguration::serverLocation(*server);
+    }
 
     SystemConfiguration configuration(workspace.store(), workspace.prompter());
     SystemConfiguration::Values values{dbPath, package, file, driver, u"Admin"_s, u"pw"_s};
@@ -83,7 +95,7 @@ void TestSystemConfiguration::checksInOrder()
         return;
     }
     QCOMPARE(workspace.prompter().messages().size(), 1);
-    QCOMPARE(workspace.prompter().messages().first().text, message);
+    QVERIFY(workspace.prompter().messages().first().text.startsWith(message));
     QCOMPARE(workspace.prompter().messages().first().title, title);
     QCOMPARE(workspace.prompter().messages().first().icon, Prompter::Icon::Exclamation);
     // Nothing is written until every check passes.

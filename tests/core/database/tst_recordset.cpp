@@ -24,7 +24,7 @@ private:
     QSqlDatabase first() { return m_workspace->context().mainDatabase().database(); }
 
     std::unique_ptr<TestWorkspace> m_workspace;
-    std::unique_ptr<SqliteConnection> m_second; // another copy's
+    std::unique_ptr<DatabaseConnection> m_second; // another copy's
 };
 
 void TestRecordSet::init()
@@ -33,7 +33,7 @@ void TestRecordSet::init()
     m_workspace = std::make_unique<TestWorkspace>();
     QVERIFY(m_workspace->configure());
     QVERIFY(m_workspace->connect());
-    m_second = std::make_unique<SqliteConnection>();
+    m_second = std::make_unique<DatabaseConnection>();
     QCOMPARE(m_second->open(m_workspace->mainDatabase()), std::nullopt);
 }
 

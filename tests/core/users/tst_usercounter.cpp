@@ -105,14 +105,16 @@ void TestUserCounter::pollActsOnceAndWithdrawsTheRequest()
 
 void TestUserCounter::eightCopiesLoseNoCount()
 {
-    // Eight processes on one main.db: 320 logins, then 320 logoffs, all at once.
+    // Eight processes on one database, all at once: logins, then as many logoffs. The server
+    // takes the full load; the file, which serialises every writer, a lighter one.
+    const int each = m_workspace->isServer() ? 1000 : 40;
     const QString database = m_workspace->mainDatabase();
     for (const QString &direction : {u"up"_s, u"down"_s}) {
         QList<QProcess *> copies;
         for (int i = 0; i < 8; ++i) {
             auto *copy = new QProcess(this);
             copy->start(QStringLiteral(VELTRIX_TEST_HELPER),
-                        {u"count-users"_s, database, direction, u"40"_s});
+                        {u"count-users"_s, database, direction, QString::number(each)});
             copies << copy;
         }
         for (QProcess *copy : copies) {
@@ -120,7 +122,7 @@ void TestUserCounter::eightCopiesLoseNoCount()
             QVERIFY2(copy->exitCode() == 0, copy->readAllStandardError().constData());
             delete copy;
         }
-        QCOMPARE(config().getConfigValue(4), direction == u"up"_s ? u"320"_s : u"0"_s);
+        QCOMPARE(config().getConfigValue(4).toInt(), direction == u"up"_s ? 8 * each : 0);
     }
 }
 

@@ -78,6 +78,25 @@ void TestAppWindows::configShowsRefusesAndSaves()
     QCOMPARE(workspace.prompter().messages().size(), 1);
     QCOMPARE(workspace.prompter().messages().first().title, u"Invalid Folder Path"_s);
 
+    // A server that does not answer is refused before anything is written.
+    dialog.optLocation(1)->click();
+    QVERIFY(!dialog.txtDBPath()->isVisibleTo(&dialog));
+    dialog.txtServerHost()->setText(u"127.0.0.1"_s);
+    dialog.txtServerPort()->setText(u"1"_s);
+    dialog.txtServerDatabase()->setText(u"veltrix"_s);
+    dialog.txtServerUser()->setText(u"clerk"_s);
+    dialog.butOK()->click();
+    QVERIFY(!dialog.saved());
+    QCOMPARE(workspace.prompter().messages().last().title, u"Database Server Unreachable"_s);
+    QCOMPARE(store.readSetting(u"DBPath"_s), u"/srv/veltrix/"_s);
+    store.writeSetting(u"DBPath"_s, u"postgresql://clerk@db.shop.lan:5433/veltrix"_s);
+    ConfigDialog onServer(store, workspace.prompter());
+    QVERIFY(onServer.optLocation(1)->isChecked());
+    QCOMPARE(onServer.txtServerHost()->text() + onServer.txtServerPort()->text() +
+                 onServer.txtServerDatabase()->text() + onServer.txtServerUser()->text(),
+             u"db.shop.lan5433veltrixclerk"_s);
+
+    dialog.optLocation(0)->click();
     dialog.txtDBPath()->setText(workspace.sharedFolder());
     dialog.butOK()->click();
     QVERIFY(dialog.saved());

@@ -157,7 +157,7 @@ void TestSetupDialogs::unsavedEditsWriteNothing()
 void TestSetupDialogs::programSetupListsAndSavesCodes()
 {
     // Field 14 is hidden before the program reads its Fields.
-    QVERIFY(QFile::copy(QStringLiteral(VELTRIX_NEW_DB), m_workspace->mainDatabase()));
+    QVERIFY(m_workspace->setConfigRow(1, u"1.55"_s));
     QVERIFY(m_workspace->exec(u"UPDATE Fields SET Hide = 1 WHERE ID = 14"_s));
     QVERIFY(connect());
     ProgramSetupDialog dialog(m_workspace->context());

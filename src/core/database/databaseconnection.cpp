@@ -1,0 +1,131 @@
+// Veltrix — KPI dashboard for small businesses.
+#include "databaseconnection.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return u"veltrix-server-%1"_s.arg(counter.fetchAndAddRelaxed(1));
+}
+
+// How long an unreachable server may keep the start-up waiting, unless the location says.
+constexpr int ConnectTimeoutSeconds = 10;
+
+} // namespace
+
+DatabaseConnection::DatabaseConnection()
+    : m_serverName(nextConnectionName())
+{}
+
+DatabaseConnection::~DatabaseConnection()
+{
+    close();
+}
+
+std::optional<DbError> DatabaseConnection::open(const QString &location,
+                                                SqliteConnection::Mode mode)
+{
+    close();
+    m_location = location;
+    if (SqlDialect::isServerLocation(location)) {
+        m_dialect = SqlDialect(SqlDialect::Engine::Postgres);
+        return openServer(location.trimmed());
+    }
+    m_dialect = SqlDialect(SqlDialect::Engine::Sqlite);
+    return m_file.open(location, mode);
+}
+
+std::optional<DbError> DatabaseConnection::openServer(const QString &uri)
+{
+    const QUrl url(uri, QUrl::StrictMode);
+    if (!url.isValid() || url.path().size() < 2) {
+        return DbError{DbError::CommunicationFailure,
+                       u"The database server location '%1' is not of the form "
+                       u"postgresql://host[:port]/database."_s.arg(uri)};
+    }
+    if (!url.password().isEmpty()) {
+        return DbError{DbError::CommunicationFailure,
+                       u"The database server location must not hold a password; put it in the "
+                       u"pgpass file or a service file instead."_s};
+    }
+    QSqlDatabase database = QSqlDatabase::addDatabase(u"QPSQL"_s, m_serverName);
+    if (!database.isValid()) {
+        QSqlDatabase::removeDatabase(m_serverName);
+        return DbError{DbError::CommunicationFailure,
+                       u"The PostgreSQL driver for Qt (QPSQL) is not installed."_s};
+    }
+    database.setHostName(url.host());
+    if (url.port() > 0)
+        database.setPort(url.port());
+    database.setDatabaseName(url.path().mid(1));
+    database.setUserName(url.userName());
+    // Every other libpq keyword (sslmode, service, application_name…) passes through as given.
+    QStringList options;
+    bool timeoutGiven = false;
+    for (const auto &[key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        if (key == u"password"_s)
+            continue;
+        timeoutGiven = timeoutGiven || key == u"connect_timeout"_s;
+        options << key + u'=' + value;
+    }
+    if (!timeoutGiven)
+        options << u"connect_timeout=%1"_s.arg(ConnectTimeoutSeconds);
+    database.setConnectOptions(options.join(u';'));
+    if (!database.open()) {
+        const QSqlError error = database.lastError();
+        database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_serverName);
+        return DbError{DbError::CommunicationFailure,
+                       error.databaseText().isEmpty() ? error.text() : error.databaseText()};
+    }
+    return std::nullopt;
+}
+
+void DatabaseConnection::close()
+{
+    m_file.close();
+    if (!QSqlDatabase::contains(m_serverName))
+        return;
+    {
+        QSqlDatabase database = QSqlDatabase::database(m_serverName, false);
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(m_serverName);
+}
+
+bool DatabaseConnection::isOpen() const
+{
+    if (m_dialect.isServer())
+        return QSqlDatabase::contains(m_serverName) &&
+               QSqlDatabase::database(m_serverName, false).isOpen();
+    return m_file.isOpen();
+}
+
+QSqlDatabase DatabaseConnection::database() const
+{
+    if (m_dialect.isServer())
+        return QSqlDatabase::database(m_serverName, false);
+    return m_file.database();
+}
+
+std::optional<DbError> DatabaseConnection::execute(const QStringList &statements)
+{
+    const QSqlDatabase db = database();
+    if (!db.isOpen())
+        return DbError{DbError::RecordsetClosed, u"The database is not open."_s};
+    for (const QString &statement : statements) {
+        QSqlQuery query(db);
+        if (!query.exec(statement))
+            return SqliteConnection::errorFrom(query.lastError());
+    }
+    return std::nullopt;
+}
