@@ -108,6 +108,7 @@ QString SystemConfiguration::serverLocation(const Server &server)
     url.setPort(server.port > 0 ? server.port : -1);
     url.setPath(u'/' + server.database.trimmed());
     url.setUserName(server.user.trimmed());
+    url.setQuery(server.options);
     return url.toString();
 }
 
@@ -117,7 +118,7 @@ SystemConfiguration::parseServerLocation(const QString &location)
     if (!SqlDialect::isServerLocation(location))
         return std::nullopt;
     const QUrl url(location.trimmed());
-    return Server{url.host(), url.port(5432), url.path().mid(1), url.userName()};
+    return Server{url.host(), url.port(5432), url.path().mid(1), url.userName(), url.query()};
 }
 
 QStringList SystemConfiguration::driverNames()

@@ -42,8 +42,12 @@ public:
         int port = 5432;
         QString database;
         QString user;
+        // What follows "?" (sslmode=require, connect_timeout=5, ...): the dialog does not show
+        // it, and saving the four fields keeps it.
+        QString options;
     };
-    // postgresql://user@host:port/database, and back; nothing when the text is no such URI.
+    // postgresql://user@host:port/database?options, and back; nothing when the text is no
+    // such URI.
     static QString serverLocation(const Server &server);
     static std::optional<Server> parseServerLocation(const QString &location);
 

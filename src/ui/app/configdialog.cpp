@@ -205,6 +205,7 @@ void ConfigDialog::loadValues()
     const SystemConfiguration::Values values = m_configuration.load();
     const auto server = SystemConfiguration::parseServerLocation(values.dbPath);
     if (server) {
+        m_serverOptions = server->options;
         m_txtServerHost->setText(server->host);
         m_txtServerPort->setText(QString::number(server->port));
         m_txtServerDatabase->setText(server->database);
@@ -254,10 +255,11 @@ void ConfigDialog::browseFile()
 void ConfigDialog::accept()
 {
     const bool server = m_optLocation->checkedId() == 1;
-    const QString location = server ? SystemConfiguration::serverLocation(
-                                          {m_txtServerHost->text(), m_txtServerPort->text().toInt(),
-                                           m_txtServerDatabase->text(), m_txtServerUser->text()})
-                                    : m_txtDBPath->text();
+    const QString location =
+        server ? SystemConfiguration::serverLocation(
+                     {m_txtServerHost->text(), m_txtServerPort->text().toInt(),
+                      m_txtServerDatabase->text(), m_txtServerUser->text(), m_serverOptions})
+               : m_txtDBPath->text();
     SystemConfiguration::Values values{location,
                                        m_packageName,
                                        m_txtAccFilePath->text(),

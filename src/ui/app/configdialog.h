@@ -62,6 +62,7 @@ private:
     Prompter &m_prompter;
     QString m_packageName;
     QString m_fileFilter;
+    QString m_serverOptions; // kept from the saved location, not shown
     bool m_saved = false;
 
     QLineEdit *m_txtDBPath = nullptr;

@@ -82,7 +82,11 @@ void TestSystemConfiguration::checksInOrder()
         const auto server =
             SystemConfiguration::parseServerLocation(TestServer::instance().newDatabase());
         QVERIFY2(server, qPrintable(TestServer::instance().problem()));
-        dbPath = SystemConfiguration::serverLocation(*server);
+        auto withOptions = *server;
+        withOptions.options = u"connect_timeout=5&application_name=veltrix"_s;
+        dbPath = SystemConfiguration::serverLocation(withOptions);
+        // The options a shop added by hand survive the round trip through the fields.
+        QCOMPARE(SystemConfiguration::parseServerLocation(dbPath)->options, withOptions.options);
     }
 
     SystemConfiguration configuration(workspace.store(), workspace.prompter());
