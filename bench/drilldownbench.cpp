@@ -5,8 +5,9 @@
 // the account look-up, its movement and every journal line read into memory. Target: under
 // 100 ms for one account over a year.
 
+#include "largeledger.h"
+
 #include "common/settings.h"
-#include "sources/companyfilewriter.h"
 #include "sources/myobledger.h"
 
 #include <QCoreApplication>
@@ -20,44 +21,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const int JournalLines = qEnvironmentVariableIntValue("DRILLBENCH_LINES") > 0
-                             ? qEnvironmentVariableIntValue("DRILLBENCH_LINES")
-                             : 1000000;
-constexpr int AccountCount = 200;
-const QDate FirstDay(2016, 1, 1);
-const QDate LastDay(2025, 12, 31);
+using namespace LargeLedger;
 
-quint64 nextRandom(quint64 &state)
-{
-    quint64 z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
+const int JournalLines = journalLines("DRILLBENCH_LINES");
+constexpr int AccountCount = 200;
 
 bool writeCompanyFile(const QString &path)
 {
-    CompanyFileWriter writer;
-    if (writer.create(path))
-        return false;
-    QList<qint64> ids;
+    Shape shape;
     for (int i = 0; i < AccountCount; ++i)
-        ids << writer.addAccount(u"4-%1"_s.arg(1000 + i), u"Account %1"_s.arg(i));
-    quint64 state = 7;
-    const qint64 days = FirstDay.daysTo(LastDay) + 1;
-    for (int i = 0; i < JournalLines; ++i) {
-        const qint64 account = ids.at(int(nextRandom(state) % ids.size()));
-        const QDate day = FirstDay.addDays(qint64(nextRandom(state) % days));
-        const double amount = double(qint64(nextRandom(state) % 200000) - 100000) / 100.0;
-        writer.addJournalLine(account, day, amount, u"Invoice %1"_s.arg(i));
-    }
-    return !writer.finish();
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
+        shape.accountNumbers << u"4-%1"_s.arg(1000 + i);
+    shape.journalLines = JournalLines;
+    shape.seed = 7;
+    shape.memos = true;
+    return write(path, shape);
 }
 
 } // namespace

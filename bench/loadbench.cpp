@@ -5,6 +5,8 @@
 // can beat), and prints both and their ratio. Targets: ratio at most 1.15, one-year load
 // under 60 ms.
 
+#include "largeledger.h"
+
 #include "app/appcontext.h"
 #include "app/contextwiring.h"
 #include "app/mainconnector.h"
@@ -13,7 +15,6 @@
 #include "common/settingsstore.h"
 #include "engine/rangeloader.h"
 #include "sources/companyfile.h"
-#include "sources/companyfilewriter.h"
 #include "sources/myobsource.h"
 
 #include <QCoreApplication>
@@ -31,20 +32,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const int JournalLines = qEnvironmentVariableIntValue("LOADBENCH_LINES") > 0
-                             ? qEnvironmentVariableIntValue("LOADBENCH_LINES")
-                             : 1000000;
-constexpr int AccountCount = 200;
-const QDate FirstDay(2016, 1, 1);
-const QDate LastDay(2025, 12, 31);
+using namespace LargeLedger;
 
-quint64 nextRandom(quint64 &state)
-{
-    quint64 z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
+const int JournalLines = journalLines("LOADBENCH_LINES");
+constexpr int AccountCount = 200;
 
 // The account codes the catalogue reads, in the order the loader asks for them.
 QStringList catalogueCodes(MainDatabase &database)
@@ -63,30 +54,14 @@ QStringList catalogueCodes(MainDatabase &database)
 
 bool writeCompanyFile(const QString &path, const QStringList &codes)
 {
-    CompanyFileWriter writer;
-    if (writer.create(path))
-        return false;
-    QStringList numbers = codes;
-    numbers.removeDuplicates();
-    for (int i = 0; numbers.size() < AccountCount; ++i)
-        numbers << u"8-%1"_s.arg(1000 + i);
-    QList<qint64> ids;
-    for (const QString &number : std::as_const(numbers))
-        ids << writer.addAccount(number, u"Account "_s + number);
-
-    quint64 state = 42;
-    const qint64 days = FirstDay.daysTo(LastDay) + 1;
-    for (int i = 0; i < JournalLines; ++i) {
-        const qint64 account = ids.at(int(nextRandom(state) % ids.size()));
-        const QDate day = FirstDay.addDays(qint64(nextRandom(state) % days));
-        const double amount = double(qint64(nextRandom(state) % 200000) - 100000) / 100.0;
-        writer.addJournalLine(account, day, amount);
-    }
-    for (QDate day = FirstDay; day <= LastDay; day = day.addDays(1)) {
-        for (int sale = 0; sale < 4; ++sale)
-            writer.addSale(day, u"S"_s + day.toString(Qt::ISODate) + QString::number(sale));
-    }
-    return !writer.finish();
+    Shape shape;
+    shape.accountNumbers = codes;
+    shape.accountNumbers.removeDuplicates();
+    for (int i = 0; shape.accountNumbers.size() < AccountCount; ++i)
+        shape.accountNumbers << u"8-%1"_s.arg(1000 + i);
+    shape.journalLines = JournalLines;
+    shape.dailySales = true;
+    return write(path, shape);
 }
 
 // The two account queries per code and the sales count, exactly as the source sends them,
@@ -127,12 +102,6 @@ double floorLoad(sqlite3 *db, const QStringList &codes, const QDate &from, const
         ++count;
     sqlite3_finalize(statement);
     return checksum + count;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 } // namespace
