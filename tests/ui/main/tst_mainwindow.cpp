@@ -73,6 +73,16 @@ private:
         m_workspace->prompter().clearMessages();
         return std::make_unique<MainWindow>(m_workspace->context(), m_workspace->prompter());
     }
+    // Manager, July 2025 to June 2026 through the window's own controls.
+    static void produceDemoYear(MainWindow &window)
+    {
+        window.login(u"manager"_s, u"manager1"_s);
+        window.lstMonth1()->setCurrentIndex(6);
+        window.lstYear1()->setEditText(u"2025"_s);
+        window.lstMonth2()->setCurrentIndex(5);
+        window.lstYear2()->setEditText(u"2026"_s);
+        window.produce();
+    }
     // The main window over a demo workspace written to the folder.
     std::unique_ptr<MainWindow> openOnDemo(const QString &folder)
     {
@@ -282,12 +292,7 @@ void TestMainWindow::produceShowsTheFiguresAndTheNextUserNothingOfThem()
     };
 
     // Manager produces the last financial year.
-    window->login(u"manager"_s, u"manager1"_s);
-    window->lstMonth1()->setCurrentIndex(6);
-    window->lstYear1()->setEditText(u"2025"_s);
-    window->lstMonth2()->setCurrentIndex(5);
-    window->lstYear2()->setEditText(u"2026"_s);
-    window->produce();
+    produceDemoYear(*window);
     GridModel &shown = window->tabView()->grid();
     QVERIFY(shown.rowCount() > 5);
     QCOMPARE(shown.cellText(2, shown.columnIndex(u"label"_s)), u"Panel labour gross profit %"_s);
@@ -350,12 +355,7 @@ void TestMainWindow::doubleClickOnAValueLineExplainsIt()
     auto window = openOnDemo(dir.filePath(u"demo"_s));
     QVERIFY(window);
     window->show();
-    window->login(u"manager"_s, u"manager1"_s);
-    window->lstMonth1()->setCurrentIndex(6);
-    window->lstYear1()->setEditText(u"2025"_s);
-    window->lstMonth2()->setCurrentIndex(5);
-    window->lstYear2()->setEditText(u"2026"_s);
-    window->produce();
+    produceDemoYear(*window);
     const GridModel &grid = window->tabView()->grid();
     GridView *view = window->tabView()->lstGrid();
     // A heading opens nothing; the value line under it opens its explanation.
