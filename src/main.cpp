@@ -38,6 +38,9 @@ std::optional<int> answerCommandLine(int argc, char *argv[])
     const QCoreApplication probe(argc, argv);
     nameTheProgram();
     QCommandLineParser parser;
+    // Qt's options are single-dash words (-reverse, -stylesheet): read as letters they would
+    // be taken for -v or -h and the program would never start.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(u"Veltrix, the KPI dashboard of a small business.\n"
                                      u"Qt's own options, such as -platform, are also taken."_s);
     const QCommandLineOption help({u"h"_s, u"help"_s}, u"Displays this help."_s);

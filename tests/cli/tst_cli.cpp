@@ -493,8 +493,29 @@ void TestCli::copyDatabaseBothWays()
                     .exec(u"INSERT INTO Users (UserName, Password, Type) VALUES "
                           u"('O''Brien 100%', 'pw', 1)"_s));
     }
-    const QString server = TestServer::instance().newDatabase();
-    QVERIFY2(!server.isEmpty(), qPrintable(TestServer::instance().problem()));
+    // The server database keeps its tables in a schema named after its user, and the location
+    // carries an option whose value holds a space and a keyword of its own.
+    const QString bare = TestServer::instance().newDatabase();
+    QVERIFY2(!bare.isEmpty(), qPrintable(TestServer::instance().problem()));
+    {
+        DatabaseConnection owner;
+        QCOMPARE(owner.open(bare), std::nullopt);
+        QCOMPARE(owner.execute({u"CREATE SCHEMA postgres"_s}), std::nullopt);
+    }
+    const QString server = bare + u"?application_name=a%20host%3D10.255.255.1"_s;
+    // A copy that does not match its source is not kept: the same target then takes a good one.
+    const QString odd = m_dir.filePath(u"copy-odd.db"_s);
+    QVERIFY(QFile::copy(file, odd));
+    {
+        SqliteConnection source;
+        QCOMPARE(source.open(odd), std::nullopt);
+        QVERIFY(QSqlQuery(source.database())
+                    .exec(u"UPDATE Hours SET Department = X'414243' WHERE ID IN "
+                          u"(SELECT MIN(ID) FROM Hours)"_s));
+    }
+    const CliRun differs = run({u"copy-database"_s, odd, server});
+    QCOMPARE(differs.exitCode, 1);
+    QVERIFY2(differs.err.contains(u"in the copy but"_s), qPrintable(differs.err));
     const CliRun there = run({u"copy-database"_s, file, server});
     QVERIFY2(there.exitCode == 0, qPrintable(there.err));
     QVERIFY(there.out.contains(u"Users: 1 rows copied and compared"_s));

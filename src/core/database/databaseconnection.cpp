@@ -2,6 +2,7 @@
 #include "databaseconnection.h"
 
 #include <QAtomicInt>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -48,19 +49,40 @@ std::optional<DbError> DatabaseConnection::openServer(const QString &uri)
 {
     const QUrl url(uri, QUrl::StrictMode);
     if (!url.isValid() || url.path().size() < 2) {
-        return DbError{DbError::CommunicationFailure,
+        return DbError{DbError::InvalidLocation,
                        u"The database server location '%1' is not of the form "
                        u"postgresql://host[:port]/database."_s.arg(uri)};
     }
     if (!url.password().isEmpty()) {
-        return DbError{DbError::CommunicationFailure,
+        return DbError{DbError::InvalidLocation,
                        u"The database server location must not hold a password; put it in the "
                        u"pgpass file or a service file instead."_s};
     }
+    // Every other libpq keyword (sslmode, service, application_name…) passes through as given.
+    QStringList options;
+    bool timeoutGiven = false;
+    for (const auto &[key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        if (key == u"password"_s)
+            continue;
+        static const QRegularExpression keyword(u"^[a-z_]+$"_s);
+        if (!keyword.match(key).hasMatch()) {
+            return DbError{DbError::InvalidLocation,
+                           u"The database server location holds an option '%1' that is no "
+                           u"connection keyword."_s.arg(key)};
+        }
+        timeoutGiven = timeoutGiven || key == u"connect_timeout"_s;
+        // libpq reads key=value pairs split at spaces: a value is quoted so that a space in
+        // it cannot start another keyword (a second host=, say).
+        QString quoted = value;
+        quoted.replace(u'\\', u"\\\\"_s).replace(u'\'', u"\\'"_s);
+        options << key + u"='"_s + quoted + u'\'';
+    }
+    if (!timeoutGiven)
+        options << u"connect_timeout=%1"_s.arg(ConnectTimeoutSeconds);
     QSqlDatabase database = QSqlDatabase::addDatabase(u"QPSQL"_s, m_serverName);
     if (!database.isValid()) {
         QSqlDatabase::removeDatabase(m_serverName);
-        return DbError{DbError::CommunicationFailure,
+        return DbError{DbError::InvalidLocation,
                        u"The PostgreSQL driver for Qt (QPSQL) is not installed."_s};
     }
     database.setHostName(url.host());
@@ -68,26 +90,36 @@ std::optional<DbError> DatabaseConnection::openServer(const QString &uri)
         database.setPort(url.port());
     database.setDatabaseName(url.path().mid(1));
     database.setUserName(url.userName());
-    // Every other libpq keyword (sslmode, service, application_name…) passes through as given.
-    QStringList options;
-    bool timeoutGiven = false;
-    for (const auto &[key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
-        if (key == u"password"_s)
-            continue;
-        timeoutGiven = timeoutGiven || key == u"connect_timeout"_s;
-        options << key + u'=' + value;
-    }
-    if (!timeoutGiven)
-        options << u"connect_timeout=%1"_s.arg(ConnectTimeoutSeconds);
     database.setConnectOptions(options.join(u';'));
     if (!database.open()) {
         const QSqlError error = database.lastError();
         database = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_serverName);
-        return DbError{DbError::CommunicationFailure,
-                       error.databaseText().isEmpty() ? error.text() : error.databaseText()};
+        const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+        // The server's own refusals come with a severity; no answer at all is a communication
+        // failure, which the error report words as such.
+        return DbError{reason.contains(u"FATAL:"_s) ? DbError::ServerRefused
+                                                    : DbError::CommunicationFailure,
+                       reason};
     }
     return std::nullopt;
+}
+
+QStringList DatabaseConnection::tables() const
+{
+    // The driver's own list names a server table outside "public" schema.table, which no
+    // caller could match; the catalogue is asked for the working schema's tables instead.
+    if (!m_dialect.isServer())
+        return database().tables();
+    QStringList names;
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (query.exec(u"SELECT relname FROM pg_catalog.pg_class WHERE relkind = 'r' AND "
+                   u"relnamespace = current_schema()::regnamespace"_s)) {
+        while (query.next())
+            names << query.value(0).toString();
+    }
+    return names;
 }
 
 void DatabaseConnection::close()

@@ -34,8 +34,9 @@ public:
     sqlite3 *handle() const { return m_file.handle(); }
     void setBusyTimeout(int milliseconds) { m_file.setBusyTimeout(milliseconds); }
 
-    // The tables of the database, names as the engine keeps them.
-    QStringList tables() const { return database().tables(); }
+    // The tables of the database (on a server, of the schema its user works in), names as the
+    // engine keeps them.
+    QStringList tables() const;
 
     // Runs statements one after the other; the first failure stops it.
     std::optional<DbError> execute(const QStringList &statements);

@@ -134,12 +134,13 @@ std::optional<QString> DatabaseCopier::copy(DatabaseConnection &from, DatabaseCo
         }
         if (const auto error = to.execute(to.dialect().afterRowsCopied(tables)))
             return u"Cannot number new rows after the copied ones: "_s + error->description;
+        // Compared before it is kept: a copy that differs from its source is never left behind.
+        for (const QString &table : std::as_const(tables)) {
+            if (auto problem = verify(from, to, table))
+                return problem;
+        }
         if (const auto error = transaction.commit())
             return u"The copy could not be saved: "_s + error->description;
-    }
-    for (const QString &table : std::as_const(tables)) {
-        if (auto problem = verify(from, to, table))
-            return problem;
     }
     return std::nullopt;
 }
