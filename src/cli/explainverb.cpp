@@ -66,6 +66,9 @@ int explain(const QStringList &arguments)
                             << " is not among the lines you may see" << Qt::endl;
         return HeadlessSession::Refused;
     }
+    explainer.setVisibleLines([&login = context.loginState()](qint64 id, int type) {
+        return LoginService::maySee(login, id, type);
+    });
     const std::optional<Explanation> explanation = explainer.explain(fieldId, 0);
     if (!explanation)
         return HeadlessSession::Refused;

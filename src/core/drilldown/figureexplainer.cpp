@@ -158,6 +158,10 @@ Explanation FigureExplainer::field(qint64 id, Use use, int depth)
     node.kind = Explanation::Kind::Field;
     node.fieldId = id;
     node.label = labelOf(id);
+    if (depth > 0 && m_fields.contains(id) && !m_maySee(id, row.type)) {
+        node.detail = u"not among your lines"_s;
+        return node;
+    }
     const double stored = m_data.getFieldValue(id);
     const double signedValue = use == Use::Magnitude                ? m_data.getFieldAbs(id)
                                : use == Use::Shown && row.type != 3 ? UsualSign::shown(id, stored)

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 #include <map>
 
 class AccountingSource;
@@ -27,6 +29,13 @@ public:
     // and the jobs count is 0.
     FigureExplainer(MainDatabase &database, PeriodDataSet &data, LedgerDetail *ledger,
                     AccountingSource *source, Prompter &prompter, const NumberFormat &numbers);
+
+    // Which lines the user may see (Field ID and type). A formula's input the user may not see
+    // is named but neither valued nor opened; every line is seen until this is set.
+    void setVisibleLines(std::function<bool(qint64 fieldId, int type)> maySee)
+    {
+        m_maySee = std::move(maySee);
+    }
 
     // Nothing when no Field has the ID.
     std::optional<Explanation> explain(qint64 fieldId, int slot);
@@ -78,6 +87,7 @@ private:
     std::map<QString, AccountActivity> m_activities;
     std::optional<DbError> m_unreachable;
     std::optional<int> m_jobs;
+    std::function<bool(qint64, int)> m_maySee = [](qint64, int) { return true; };
     QDate m_from;
     QDate m_to;
 };

@@ -11,6 +11,14 @@ const QString Crlf = u"\r\n"_s;
 const QString ByteOrderMark = QString(QChar(0xFEFF));
 } // namespace
 
+// A spreadsheet runs a text that starts like a formula (=, +, -, @, or a tab or return before
+// one); such a text is written with a leading apostrophe, which makes it plain text there.
+QString inert(const QString &text)
+{
+    static const QString formulaStarts = u"=+-@\t\r"_s;
+    return !text.isEmpty() && formulaStarts.contains(text.front()) ? u'\'' + text : text;
+}
+
 QString field(const QString &text)
 {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
@@ -25,7 +33,7 @@ QString cellText(const GridTable::Cell &cell)
     case GridTable::Kind::Empty:
         return {};
     case GridTable::Kind::Text:
-        return cell.shown;
+        return inert(cell.shown);
     case GridTable::Kind::Money:
         return QString::number(cell.number, 'f', 2);
     case GridTable::Kind::Percent:
@@ -43,11 +51,11 @@ QString text(const QList<GridExport::Sheet> &sheets)
         return csv;
     QStringList header{u"Tab"_s};
     for (const GridTable::Column &column : sheets.first().table.columns())
-        header << field(column.header);
+        header << field(inert(column.header));
     csv += header.join(u',') + Crlf;
     for (const GridExport::Sheet &sheet : sheets) {
         for (const QList<GridTable::Cell> &row : sheet.table.rows()) {
-            QStringList line{field(sheet.caption)};
+            QStringList line{field(inert(sheet.caption))};
             for (const GridTable::Cell &cell : row)
                 line << field(cellText(cell));
             csv += line.join(u',') + Crlf;

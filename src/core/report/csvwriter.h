@@ -12,6 +12,8 @@ namespace CsvWriter {
 QString text(const QList<GridExport::Sheet> &sheets);
 // A field quoted when it holds a comma, a quote or a line break, quotes doubled.
 QString field(const QString &text);
+// A text a spreadsheet would run as a formula, made plain text by a leading apostrophe.
+QString inert(const QString &text);
 // A cell as the file writes it.
 QString cellText(const GridTable::Cell &cell);
 

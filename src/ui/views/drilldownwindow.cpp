@@ -12,6 +12,7 @@
 #include "engine/perioddataset.h"
 #include "grid/gridmodel.h"
 #include "sources/ledgerfactory.h"
+#include "users/loginservice.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -138,6 +139,9 @@ DrillDownWindow *DrillDownWindow::explainFigure(AppContext &context, QWidget *ow
         FigureExplainer explainer(context.mainDatabase(), context.periodDataSet(), ledger.get(),
                                   context.accountingSource(), context.prompter(),
                                   context.numberFormat());
+        explainer.setVisibleLines([&login = context.loginState()](qint64 id, int type) {
+            return LoginService::maySee(login, id, type);
+        });
         explanation = explainer.explain(fieldId, slot);
     }
     if (!explanation)

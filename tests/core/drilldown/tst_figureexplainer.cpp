@@ -37,6 +37,7 @@ private Q_SLOTS:
     void formulaInputsGiveTheFigure_data();
     void formulaInputsGiveTheFigure();
     void unreachableSourceIsReportedOnce();
+    void linesTheUserMayNotSeeStayClosed();
 
 private:
     std::optional<Explanation> explain(qint64 id, LedgerDetail *ledger)
@@ -192,6 +193,21 @@ void TestFigureExplainer::unreachableSourceIsReportedOnce()
     QCOMPARE(sales.children.size(), 1);
     QVERIFY(sales.children.first().detail.startsWith(u"not read: The company file"_s));
     QVERIFY(!sales.children.first().amount);
+}
+
+void TestFigureExplainer::linesTheUserMayNotSeeStayClosed()
+{
+    // Average repair order value reads Total sales (79), which this user may not see: it is
+    // named, but neither valued nor opened down to its accounts and journal lines.
+    FigureExplainer explainer(m_context->mainDatabase(), m_context->periodDataSet(), m_myob.get(),
+                              m_context->accountingSource(), m_prompter, m_context->numberFormat());
+    explainer.setVisibleLines([](qint64 id, int) { return id != 79; });
+    const auto explanation = explainer.explain(8, 0);
+    QVERIFY(explanation && explanation->amount);
+    const Explanation &sales = explanation->children.first();
+    QCOMPARE(sales.fieldId, 79);
+    QCOMPARE(sales.detail, u"not among your lines"_s);
+    QVERIFY(!sales.amount && sales.children.isEmpty() && sales.shown.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFigureExplainer)

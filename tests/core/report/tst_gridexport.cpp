@@ -106,7 +106,9 @@ void TestGridExport::compareCell(const GridModel &grid, int row, int column,
                           : value.toString().endsWith(u'%') == percent,
                  qPrintable(where + u" "_s + format));
     } else {
-        QVERIFY2(value.toString() == text, qPrintable(where));
+        // A workbook stores text as text; CSV marks a formula-like text as plain.
+        const bool formulaLike = !workbook && text.startsWith(u'=');
+        QVERIFY2(value.toString() == (formulaLike ? u'\'' + text : text), qPrintable(where));
     }
     if (!workbook)
         return;
@@ -139,7 +141,8 @@ void TestGridExport::matchesTheGrid()
     int tricky = 1;
     while (!shown.isRowVisible(tricky) || shown.cellText(tricky, 2) == u"1"_s)
         ++tricky;
-    shown.setCellText(tricky, shown.columnIndex(u"label"_s), u"Paint \"special\", 5% off\nnow"_s);
+    // Starting like a formula, it must not become one in a spreadsheet.
+    shown.setCellText(tricky, shown.columnIndex(u"label"_s), u"=Paint \"special\", 5% off\nnow"_s);
 
     QList<int> tabs{Labour};
     if (everyTab) {
