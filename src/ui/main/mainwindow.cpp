@@ -292,7 +292,8 @@ void MainWindow::closeSessionWindows()
     for (auto it = dialogs.crbegin(); it != dialogs.crend(); ++it) {
         QDialog *dialog = *it;
         if (dialog->isVisible() &&
-            (qobject_cast<CompareWindow *>(dialog) || qobject_cast<PrintWindow *>(dialog)))
+            (qobject_cast<CompareWindow *>(dialog) || qobject_cast<PrintWindow *>(dialog) ||
+             qobject_cast<DrillDownWindow *>(dialog)))
             dialog->reject();
     }
 }

@@ -376,6 +376,10 @@ void TestMainWindow::doubleClickOnAValueLineExplainsIt()
              grid.cellText(2, grid.columnIndex(u"value"_s)));
     QVERIFY(tree->rowCount(figure) > 0);
     QVERIFY(m_workspace->prompter().messages().isEmpty());
+    // The next user does not find the last one's figures on the screen.
+    QVERIFY(window->logoff(true));
+    for (const DrillDownWindow *explain : window->findChildren<DrillDownWindow *>())
+        QVERIFY(!explain->isVisible());
 }
 
 void TestMainWindow::loginFollowsTheAccount_data()
