@@ -52,8 +52,9 @@ const QList<Verb> &verbs()
          u"print how one Field's figure came about, down to journal lines"_s, ExplainVerb::explain},
         {u"report"_s,
          u"--from YYYY-MM --to YYYY-MM --user NAME --password PW [--settings FILE] [--tab N] "
-         u"[--compare years|periods --count N] --out FILE.html|FILE.pdf"_s,
-         u"write the printed report of a tab as HTML or PDF"_s, ReportVerb::report},
+         u"[--compare years|periods --count N] --out FILE.html|FILE.pdf|FILE.xlsx|FILE.csv"_s,
+         u"write the printed report of a tab as HTML or PDF, or the grid as a workbook or CSV"_s,
+         ReportVerb::report},
         {u"encode-gif"_s, u"IN OUT.gif [--transparent RRGGBB]"_s,
          u"write any picture as an 8-bit GIF with the fixed palette"_s, GifVerb::encodeGif},
         {u"create-database"_s, u"SCRIPT OUTPUT"_s, u"make a database file from a SQL script"_s,

@@ -72,6 +72,8 @@ void ExportDialog::browse()
     if (!GridExport::formatOf(chosen))
         chosen += filter == CsvFilter ? u".csv"_s : u".xlsx"_s;
     m_txtFile->setText(chosen);
+    // The file dialog has asked already whether an existing file may be replaced.
+    m_replaceAgreed = chosen;
 }
 
 void ExportDialog::accept()
@@ -87,5 +89,10 @@ void ExportDialog::accept()
                            Prompter::Icon::Exclamation);
         return;
     }
+    if (QFileInfo::exists(path()) && path() != m_replaceAgreed &&
+        m_prompter.message(u"%1 already exists.\r\nDo you want to replace it?"_s.arg(path()),
+                           u"Export"_s, Prompter::Icon::Exclamation,
+                           Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+        return;
     QDialog::accept();
 }

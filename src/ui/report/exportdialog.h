@@ -32,4 +32,5 @@ private:
     QRadioButton *m_optThisTab;
     QRadioButton *m_optEveryTab;
     QLineEdit *m_txtFile;
+    QString m_replaceAgreed; // a path whose replacement the user has agreed to
 };

@@ -450,10 +450,13 @@ void TestMainWindow::exportWritesOrSaysWhy_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("everyTab");
-    QTest::addColumn<int>("sheets"); // 0: nothing written
+    QTest::addColumn<int>("sheets");      // 0: nothing written
+    QTest::addColumn<QString>("replace"); // the answer when the file exists already
     // Workshop sees lines of the Summary, Labour and Repair Orders tabs, so of All too.
-    QTest::newRow("every tab, workbook") << u"kpi.xlsx"_s << true << 4;
-    QTest::newRow("this tab, missing folder") << u"missing/kpi.csv"_s << false << 0;
+    QTest::newRow("every tab, workbook") << u"kpi.xlsx"_s << true << 4 << QString();
+    QTest::newRow("this tab, missing folder") << u"missing/kpi.csv"_s << false << 0 << QString();
+    QTest::newRow("existing file replaced") << u"kpi.xlsx"_s << false << 1 << u"yes"_s;
+    QTest::newRow("existing file kept") << u"kpi.xlsx"_s << false << 0 << u"no"_s;
 }
 
 void TestMainWindow::exportWritesOrSaysWhy()
@@ -461,6 +464,7 @@ void TestMainWindow::exportWritesOrSaysWhy()
     QFETCH(QString, file);
     QFETCH(bool, everyTab);
     QFETCH(int, sheets);
+    QFETCH(QString, replace);
     QTemporaryDir dir;
     auto window = openOnDemo(dir.filePath(u"demo"_s));
     QVERIFY(window);
@@ -468,13 +472,27 @@ void TestMainWindow::exportWritesOrSaysWhy()
     window->produce();
     m_workspace->prompter().clearMessages();
     const QString path = dir.filePath(file);
+    if (!replace.isEmpty()) {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+        m_workspace->prompter().scriptAnswer(replace == u"yes"_s ? Prompter::Answer::Yes
+                                                                 : Prompter::Answer::No);
+    }
     whenModalOpens<ExportDialog>([&](ExportDialog &dialog) {
         dialog.txtFile()->setText(path);
         dialog.optEveryTab()->setChecked(everyTab);
         dialog.accept();
+        if (dialog.isVisible()) // kept open to choose another name
+            dialog.reject();
     });
     window->itemExport()->trigger();
-    QCOMPARE(m_workspace->prompter().messages().size(), sheets > 0 ? 0 : 1);
+    QCOMPARE(m_workspace->prompter().messages().size(), sheets > 0 && replace.isEmpty() ? 0 : 1);
+    if (replace == u"no"_s) {
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("earlier"));
+        return;
+    }
     QCOMPARE(readExport(path).size(), sheets);
 }
 
