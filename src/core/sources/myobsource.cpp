@@ -239,9 +239,11 @@ double MyobSource::accountMovement(const QString &accountCode, const QDate &from
     if (!database().isOpen()) {
         error = closedConnection();
     } else {
-        const FirstRow account =
-            firstRow(u"SELECT * FROM Accounts WHERE AccountNumber LIKE '"_s + accountCode + u"'"_s,
-                     u"AccountID"_s);
+        // The code is written as a quoted literal, its quotes doubled, so that a code holding
+        // one is looked up rather than breaking the statement.
+        const FirstRow account = firstRow(u"SELECT * FROM Accounts WHERE AccountNumber LIKE '"_s +
+                                              QString(accountCode).replace(u'\'', u"''"_s) + u"'"_s,
+                                          u"AccountID"_s);
         error = account.error;
         if (account.value) {
             const qint32 accountId = account.value->toInt();

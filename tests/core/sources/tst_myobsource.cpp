@@ -109,6 +109,7 @@ void TestMyobSource::accountMovement_data()
     QTest::newRow("half a cent rounds away from zero") << u"6-9000"_s << july1 << july31 << 1234.57;
     QTest::newRow("account without movements") << u"4-1500"_s << july1 << july31 << 0.0;
     QTest::newRow("no such account") << u"9-9999"_s << july1 << july31 << 0.0;
+    QTest::newRow("quote in the code") << u"4-11'00"_s << july1 << july31 << 0.0;
     QTest::newRow("range with nothing in it")
         << u"4-1100"_s << QDate(2007, 1, 1) << QDate(2007, 12, 31) << 0.0;
     // No code: the jobs count, as the number of sales.
