@@ -221,9 +221,11 @@ void TestRangeLoader::fieldData_data()
     QTest::newRow("codes around plus are trimmed and summed")
         << QStringList{u"UPDATE Fields SET Data = ' X13 +  X72+X999 ' WHERE ID = 13"_s}
         << QStringList{u"13=-24000.8"_s} << 0;
+    // A code the company file cannot match: a pattern longer than its engine takes.
     QTest::newRow("a failing code is reported once per code and the load goes on")
-        << QStringList{u"UPDATE Fields SET Data = 'X14+B''AD' WHERE ID = 14"_s,
-                       u"UPDATE Fields SET Data = 'B''AD' WHERE ID = 17"_s}
+        << QStringList{u"UPDATE Fields SET Data = 'X14+' || printf('%.*c', 50001, 'B') "
+                       u"WHERE ID = 14"_s,
+                       u"UPDATE Fields SET Data = printf('%.*c', 50001, 'B') WHERE ID = 17"_s}
         << QStringList{u"14=5000.25"_s, u"17=0"_s, u"79=39153.2"_s, u"11=39.2"_s} << 2;
 }
 
@@ -239,7 +241,7 @@ void TestRangeLoader::fieldData()
         QCOMPARE(storedValue(entry.section(u'=', 0, 0).toInt()), entry.section(u'=', 1));
     QCOMPARE(m_workspace->prompter().messages().size(), messages);
     for (const RecordingPrompter::Message &message : m_workspace->prompter().messages())
-        QVERIFY(message.title.startsWith(u"GetMYOBValue for Account B'AD Error "_s));
+        QVERIFY(message.title.startsWith(u"GetMYOBValue for Account BBBB"_s));
 }
 
 void TestRangeLoader::workingDays_data()
