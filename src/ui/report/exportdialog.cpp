@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,7 +36,10 @@ ExportDialog::ExportDialog(Prompter &prompter, const QString &suggestedPath, QWi
     m_txtFile->setMinimumWidth(360);
     auto *browse = new QPushButton(u"&Browse…"_s, this);
     connect(browse, &QPushButton::clicked, this, &ExportDialog::browse);
+    auto *fileLabel = new QLabel(u"&File:"_s, this);
+    fileLabel->setBuddy(m_txtFile);
     auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(fileLabel);
     fileRow->addWidget(m_txtFile, 1);
     fileRow->addWidget(browse);
 

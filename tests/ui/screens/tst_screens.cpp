@@ -4,10 +4,12 @@
 // every window inside the screen, no figure cut short, the graph's bars over the graph's width.
 #include "testworkspace.h"
 
+#include "app/configdialog.h"
 #include "app/demoworkspace.h"
 #include "app/widgetplacement.h"
 #include "grid/gridoperations.h"
 #include "main/mainwindow.h"
+#include "report/exportdialog.h"
 #include "report/gridhtml.h"
 #include "report/gridreport.h"
 #include "report/pagesetup.h"
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void comparisonOfFourYears();
     void printedPages();
     void explanations();
+    void dialogs();
 
 private:
     void save(QWidget &window, const QString &name);
@@ -167,6 +170,20 @@ void TestScreens::explanations()
         window->tvwExplanation()->expandToDepth(1);
         QVERIFY(screenArea().contains(window->frameGeometry()));
         save(*window, u"explain-"_s + label.section(u' ', 0, 0).toLower());
+    }
+}
+
+void TestScreens::dialogs()
+{
+    ConfigDialog configuration(m_workspace.store(), m_workspace.prompter(), m_main.get());
+    configuration.optLocation(1)->click(); // the database server's fields
+    ExportDialog exporting(m_workspace.prompter(), u"/home/shop/Documents/Veltrix All.xlsx"_s,
+                           m_main.get());
+    for (QDialog *dialog : std::initializer_list<QDialog *>{&configuration, &exporting}) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(screenArea().contains(dialog->frameGeometry()));
+        save(*dialog, dialog->objectName());
     }
 }
 
