@@ -123,6 +123,11 @@ std::optional<QString> DatabaseCopier::copy(DatabaseConnection &from, DatabaseCo
             missing.join(u", "_s));
 
     {
+        // The source is read and compared in one state of it, whatever a workstation still
+        // running against it writes meanwhile.
+        const DatabaseTransaction reading(from.database(), DatabaseTransaction::Kind::Read);
+        if (reading.beginError())
+            return reading.beginError()->description;
         DatabaseTransaction transaction(to.database(), DatabaseTransaction::Kind::Write);
         if (transaction.beginError())
             return transaction.beginError()->description;
