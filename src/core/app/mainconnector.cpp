@@ -68,8 +68,9 @@ QString connectMainDatabase(AppContext &context)
         database.close();
     database.setDatabaseVersion({});
 
-    std::optional<DbError> error;
-    if (!reuse)
+    // A server the settings step could not reach just now is not waited for a second time.
+    std::optional<DbError> error = database.connection().takeFailure(location);
+    if (!reuse && !error)
         error = database.connection().open(location);
     if (!error && !database.isConnected())
         return u"Failed to connect to the main database!"_s;

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -39,10 +41,20 @@ std::optional<DbError> DatabaseConnection::open(const QString &location,
     m_location = location;
     if (SqlDialect::isServerLocation(location)) {
         m_dialect = SqlDialect(SqlDialect::Engine::Postgres);
-        return openServer(location.trimmed());
+        m_failure = openServer(location.trimmed());
+        return m_failure;
     }
+    // A file is opened afresh by every step; only a server's failure is worth handing on.
     m_dialect = SqlDialect(SqlDialect::Engine::Sqlite);
+    m_failure.reset();
     return m_file.open(location, mode);
+}
+
+std::optional<DbError> DatabaseConnection::takeFailure(const QString &location)
+{
+    if (location != m_location)
+        return std::nullopt;
+    return std::exchange(m_failure, std::nullopt);
 }
 
 std::optional<DbError> DatabaseConnection::openServer(const QString &uri)

@@ -25,6 +25,10 @@ public:
                                 SqliteConnection::Mode mode = SqliteConnection::Mode::ExistingFile);
     void close();
     bool isOpen() const;
+    // The failure of the last open() of the server location, handed out once: a step that
+    // follows another which just failed to reach the server reports that failure rather than
+    // waiting for the server's time limit a second time.
+    std::optional<DbError> takeFailure(const QString &location);
 
     QSqlDatabase database() const;
     SqlDialect dialect() const { return m_dialect; }
@@ -47,5 +51,6 @@ private:
     SqliteConnection m_file;
     QString m_serverName;
     QString m_location;
+    std::optional<DbError> m_failure; // of the last open() of m_location
     SqlDialect m_dialect{SqlDialect::Engine::Sqlite};
 };

@@ -1,8 +1,10 @@
 // Veltrix — KPI dashboard for small businesses.
 #include "testworkspace.h"
 
+#include "app/mainconnector.h"
 #include "cipher/passwordcipher.h"
 
+#include <QTcpServer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void createsMainDatabaseFromTemplateOnce();
     void templateFoundInLaterCandidate();
     void warnsOnceOfEachNetworkFolder();
+    void silentServerIsWaitedForOnce();
     void deciphersThePassword_data();
     void deciphersThePassword();
 
@@ -195,6 +198,26 @@ void TestSettingsLoader::warnsOnceOfEachNetworkFolder()
         QVERIFY(messages[shown].text.contains(u"\"Sharing through a PostgreSQL server\""_s));
     }
     QVERIFY(messages[3].text.contains(QDir(appFolder()).absolutePath()));
+}
+
+void TestSettingsLoader::silentServerIsWaitedForOnce()
+{
+    // A "server" that takes connections and never answers: start-up waits for it once, then
+    // reports it, rather than waiting for the same time limit again in the next step.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    QVERIFY(m_workspace->configure());
+    store().writeSetting(u"DBPath"_s,
+                         u"postgresql://nobody@127.0.0.1:%1/shop?connect_timeout=1&sslmode=disable&"
+                         u"gssencmode=disable"_s.arg(silent.serverPort()));
+    QCOMPARE(loadSettings(context()), QString());
+    QCOMPARE(connectMainDatabase(context()), u"Database connection failed!"_s);
+    QCOMPARE(m_workspace->prompter().messages().size(), 1);
+    QTest::qWait(100); // lets the listener take what the kernel queued
+    int attempts = 0;
+    for (; silent.hasPendingConnections(); ++attempts)
+        delete silent.nextPendingConnection();
+    QCOMPARE(attempts, 1);
 }
 
 void TestSettingsLoader::templateFoundInLaterCandidate()
