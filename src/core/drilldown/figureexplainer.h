@@ -32,8 +32,8 @@ public:
     std::optional<Explanation> explain(qint64 fieldId, int slot);
 
     bool hasField(qint64 fieldId);
-    // Whether every account could be read in the last explanation.
-    bool isComplete() const { return !m_unreachable; }
+    // Whether every account and the jobs count could be read in the last explanation.
+    bool isComplete() const { return !m_unreachable && !m_jobsUnread; }
 
     // The formula computing the Field, written with Field labels; empty for other Fields.
     QString formulaInWords(qint64 fieldId);
@@ -78,6 +78,7 @@ private:
     std::map<QString, AccountActivity> m_activities;
     std::optional<DbError> m_unreachable;
     std::optional<int> m_jobs;
+    bool m_jobsUnread = false;
     QDate m_from;
     QDate m_to;
 };

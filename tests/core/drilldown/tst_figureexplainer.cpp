@@ -37,6 +37,7 @@ private Q_SLOTS:
     void formulaInputsGiveTheFigure_data();
     void formulaInputsGiveTheFigure();
     void unreachableSourceIsReportedOnce();
+    void uncountedJobsLeaveItIncomplete();
 
 private:
     std::optional<Explanation> explain(qint64 id, LedgerDetail *ledger)
@@ -192,6 +193,33 @@ void TestFigureExplainer::unreachableSourceIsReportedOnce()
     QCOMPARE(sales.children.size(), 1);
     QVERIFY(sales.children.first().detail.startsWith(u"not read: The company file"_s));
     QVERIFY(!sales.children.first().amount);
+}
+
+void TestFigureExplainer::uncountedJobsLeaveItIncomplete()
+{
+    // A package whose count fails, as a server that stops answering does.
+    class Uncounted : public AccountingSource
+    {
+        bool isReachable() override { return true; }
+        std::optional<DbError> openDataFile() override { return std::nullopt; }
+        void disconnect() override {}
+        double accountMovement(const QString &, const QDate &, const QDate &) override { return 0; }
+        std::optional<qint16> countJobs(const QDate &, const QDate &) override { return {}; }
+    } uncounted;
+    const auto usesJobs = std::find_if(
+        FormulaTable::steps().cbegin(), FormulaTable::steps().cend(),
+        [](const FormulaTable::Step &step) { return step.formula.text().contains(u'J'); });
+    QVERIFY(usesJobs != FormulaTable::steps().cend());
+    FigureExplainer explainer(m_context->mainDatabase(), m_context->periodDataSet(), m_myob.get(),
+                              &uncounted, m_prompter, m_context->numberFormat());
+    const auto explanation = explainer.explain(usesJobs->field, 0);
+    QVERIFY(explanation);
+    QVERIFY(!explainer.isComplete());
+    const auto jobs =
+        std::find_if(explanation->children.cbegin(), explanation->children.cend(),
+                     [](const Explanation &input) { return input.label == u"Jobs"_s; });
+    QVERIFY(jobs != explanation->children.cend());
+    QCOMPARE(jobs->detail, u"could not be read; counted as 0"_s);
 }
 
 QTEST_GUILESS_MAIN(TestFigureExplainer)
