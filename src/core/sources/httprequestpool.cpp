@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+namespace {
+constexpr qint64 ReadAheadBytes = 1024 * 1024;
+} // namespace
+
 struct HttpRequestPool::Exchange
 {
     QNetworkRequest request;
@@ -139,6 +143,9 @@ void HttpRequestPool::send(Exchange &exchange)
     ++m_onTheWay;
     exchange.reply.reset(m_network->get(exchange.request));
     QNetworkReply *reply = exchange.reply.get();
+    // What has come and is not read yet waits in the network layer, which reads no more from
+    // the server while this is full, however fast the server sends.
+    reply->setReadBufferSize(ReadAheadBytes);
     Outcome &outcome = exchange.outcome;
     // The answer is taken as it arrives, and no further than the limit: a server that sends
     // without end must not fill the memory.
@@ -194,5 +201,13 @@ void HttpRequestPool::finish(Exchange &exchange)
     --m_onTheWay;
     if (exchange.waiter)
         exchange.waiter->quit();
+    // A server that answers one request at a time, in an order of its own, is still at work on
+    // the one waited for: its time starts again with each answer.
+    if (!outcome.timedOut) {
+        for (const auto &other : m_exchanges) {
+            if (other->waiter && !other->done && other->sent)
+                other->timer.start(m_timeoutSeconds * 1000);
+        }
+    }
     sendWaiting();
 }

@@ -15,9 +15,10 @@ class QNetworkRequest;
 // once, in the order asked, as places free up; their answers wait until taken. A far server
 // then costs one round trip for a group of requests instead of one for each. Each request has
 // its own time limit, counted from when it is sent or, when later, from when its taker starts
-// waiting for it: a server that answers one request at a time spends no request's time on
-// the ones queued before it. The answers held at once share one limit in bytes, so that
-// several hostile answers cannot multiply the memory one may take.
+// waiting for it or the server last answered another request: a server that answers one
+// request at a time spends no request's time on the ones queued before it. The answers held at once
+// share one limit in bytes, so that several hostile answers cannot multiply the memory one may
+// take.
 class HttpRequestPool
 {
 public:

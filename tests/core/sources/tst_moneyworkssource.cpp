@@ -504,6 +504,11 @@ void TestMoneyWorksSource::requestPoolKeepsItsTakers_data()
     QTest::newRow("slower than the limit, waited for in time")
         << Replies{{u"slow"_s, {1500, "7"}}} << QStringList{u"slow"_s} << 1200
         << QStringList{u"slow"_s} << QStringList{u"7"_s};
+    // A server answering one at a time is at work on the one waited for.
+    QTest::newRow("answered after another")
+        << Replies{{u"other"_s, {800, "1"}}, {u"waited"_s, {1600, "2"}}}
+        << QStringList{u"other"_s, u"waited"_s} << 0 << QStringList{u"waited"_s, u"other"_s}
+        << QStringList{u"2"_s, u"1"_s};
     QTest::newRow("never answered") << Replies{{u"mute"_s, {0, ""}}} << QStringList() << 0
                                     << QStringList{u"mute"_s} << QStringList{u"late"_s};
     // Each answer alone is within the limit, the two together are not: the one that would
