@@ -143,9 +143,10 @@ void HttpRequestPool::send(Exchange &exchange)
     ++m_onTheWay;
     exchange.reply.reset(m_network->get(exchange.request));
     QNetworkReply *reply = exchange.reply.get();
-    // What has come and is not read yet waits in the network layer, which reads no more from
-    // the server while this is full, however fast the server sends.
-    reply->setReadBufferSize(ReadAheadBytes);
+    // What has come of a long answer and is not read yet waits in the network layer, which
+    // reads no more from the server while this is full, however fast the server sends.
+    if (exchange.maxBytes > ReadAheadBytes)
+        reply->setReadBufferSize(ReadAheadBytes);
     Outcome &outcome = exchange.outcome;
     // The answer is taken as it arrives, and no further than the limit: a server that sends
     // without end must not fill the memory.
