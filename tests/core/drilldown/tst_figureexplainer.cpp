@@ -197,29 +197,16 @@ void TestFigureExplainer::unreachableSourceIsReportedOnce()
 
 void TestFigureExplainer::uncountedJobsLeaveItIncomplete()
 {
-    // A package whose count fails, as a server that stops answering does.
-    class Uncounted : public AccountingSource
-    {
-        bool isReachable() override { return true; }
-        std::optional<DbError> openDataFile() override { return std::nullopt; }
-        void disconnect() override {}
-        double accountMovement(const QString &, const QDate &, const QDate &) override { return 0; }
-        std::optional<qint16> countJobs(const QDate &, const QDate &) override { return {}; }
-    } uncounted;
-    const auto usesJobs = std::find_if(
-        FormulaTable::steps().cbegin(), FormulaTable::steps().cend(),
-        [](const FormulaTable::Step &step) { return step.formula.text().contains(u'J'); });
-    QVERIFY(usesJobs != FormulaTable::steps().cend());
+    // The jobs are counted again, and a package let go of cannot count them.
+    AccountingSource *const source = m_context->accountingSource();
+    source->disconnect();
     FigureExplainer explainer(m_context->mainDatabase(), m_context->periodDataSet(), m_myob.get(),
-                              &uncounted, m_prompter, m_context->numberFormat());
-    const auto explanation = explainer.explain(usesJobs->field, 0);
-    QVERIFY(explanation);
-    QVERIFY(!explainer.isComplete());
-    const auto jobs =
-        std::find_if(explanation->children.cbegin(), explanation->children.cend(),
-                     [](const Explanation &input) { return input.label == u"Jobs"_s; });
-    QVERIFY(jobs != explanation->children.cend());
-    QCOMPARE(jobs->detail, u"could not be read; counted as 0"_s);
+                              source, m_prompter, m_context->numberFormat());
+    const auto jobs = explainer.explain(97, 0); // its formula is J alone
+    QCOMPARE(source->openDataFile(), std::nullopt);
+    QVERIFY(jobs && !explainer.isComplete());
+    QCOMPARE(jobs->children.value(0).detail, u"could not be read; counted as 0"_s);
+    m_prompter.clearMessages();
 }
 
 QTEST_GUILESS_MAIN(TestFigureExplainer)

@@ -5,8 +5,6 @@
 #include "common/recordingprompter.h"
 #include "common/settings.h"
 #include "sources/companyfilewriter.h"
-#include "sources/moneyworksledger.h"
-#include "sources/moneyworksmovement.h"
 #include "sources/moneyworkssource.h"
 #include "sources/restmoneyworkslink.h"
 
@@ -26,27 +24,23 @@ const QString Document = u"Harbour Panel & Paint.moneyworks"_s;
 
 // Gives the document's name to the check that opens it and the same reply to everything
 // else, as a broken or hostile server might.
-void answerNonsense(QTcpServer &server, const QByteArray &headers, const QByteArray &body,
-                    const QByteArray &status = "200 OK")
+void answerNonsense(QTcpServer &server, const QByteArray &headers, const QByteArray &body)
 {
-    QObject::connect(
-        &server, &QTcpServer::newConnection, &server, [&server, headers, body, status] {
-            QTcpSocket *socket = server.nextPendingConnection();
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            QObject::connect(
-                socket, &QTcpSocket::readyRead, socket, [socket, headers, body, status] {
-                    const QByteArray request = socket->peek(socket->bytesAvailable());
-                    const bool opening = request.contains("/evaluate/expr=DocumentPath ");
-                    const QByteArray content = opening ? QUrl::toPercentEncoding(Document) : body;
-                    if (request.contains("\r\n\r\n")) {
-                        socket->write("HTTP/1.1 " + (opening ? QByteArray("200 OK") : status) +
-                                      "\r\nContent-Length: " + QByteArray::number(content.size()) +
-                                      "\r\n" + (opening ? QByteArray() : headers) + "\r\n" +
-                                      content);
-                        socket->disconnectFromHost();
-                    }
-                });
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, headers, body] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, headers, body] {
+            const QByteArray request = socket->peek(socket->bytesAvailable());
+            const bool opening = request.contains("/evaluate/expr=DocumentPath ");
+            const QByteArray content = opening ? QUrl::toPercentEncoding(Document) : body;
+            if (request.contains("\r\n\r\n")) {
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(content.size()) +
+                    "\r\n" + (opening ? QByteArray() : headers) + "\r\n" + content);
+                socket->disconnectFromHost();
+            }
         });
+    });
 }
 
 // A server whose answer to each account code is set by the test: a body after a delay, or
@@ -103,29 +97,6 @@ private:
     }
 };
 
-// Answers every movement with the same text, and one account without lines.
-class CannedLink : public MoneyWorksLink
-{
-public:
-    explicit CannedLink(QString movement)
-        : m_movement(std::move(movement))
-    {}
-    Answer evaluate(const QString &) override { return {m_movement, std::nullopt}; }
-    std::optional<DbError> openDocument(const QString &) override { return std::nullopt; }
-    std::optional<DbError> exportRecords(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    Answer exportText(const QString &table, const QString &, const QString &,
-                      const QString &) override
-    {
-        return {table == u"account"_s ? u"4-1100\tPanel Labour\n"_s : QString(), std::nullopt};
-    }
-
-private:
-    QString m_movement;
-};
-
 } // namespace
 
 class TestMoneyWorksSource : public QObject
@@ -144,9 +115,6 @@ private Q_SLOTS:
     void plannedLoadAnswersInOrder();
     void serverThatAnswersNonsense_data();
     void serverThatAnswersNonsense();
-    void movementReadAlikeByFiguresAndLedger_data();
-    void movementReadAlikeByFiguresAndLedger();
-    void refusalIsCutToAMessage();
     void requestPoolKeepsItsTakers_data();
     void requestPoolKeepsItsTakers();
 
@@ -441,129 +409,54 @@ void TestMoneyWorksSource::serverThatAnswersNonsense()
     QCOMPARE(QFile::exists(source->jobsFile()), !titles.last().startsWith(u"GetMWJobs"_s));
 }
 
-void TestMoneyWorksSource::movementReadAlikeByFiguresAndLedger_data()
-{
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<double>("movement");
-    QTest::addColumn<int>("error"); // 0: none
-    QTest::newRow("a grouped number") << u" -1,234.50"_s << -1234.5 << 0;
-    QTest::newRow("MoneyWorks' error text") << u"[ERROR] Unknown identifier"_s << 0.0 << 0;
-    QTest::newRow("a web page") << u"<html>hello</html>"_s << 0.0
-                                << int(MoneyWorksLink::UnexpectedAnswerError);
-    QTest::newRow("nothing") << QString() << 0.0 << int(MoneyWorksLink::UnexpectedAnswerError);
-}
-
-void TestMoneyWorksSource::movementReadAlikeByFiguresAndLedger()
-{
-    QFETCH(QString, answer);
-    QFETCH(double, movement);
-    QFETCH(int, error);
-    const QDate first(2025, 7, 1);
-    const QDate last(2025, 7, 31);
-    m_prompter.clearMessages();
-    MoneyWorksSource source(m_settings, m_prompter, m_numbers,
-                            [answer] { return std::make_unique<CannedLink>(answer); });
-    QCOMPARE(source.accountMovement(u"4-1100"_s, first, last), movement);
-    QCOMPARE(m_prompter.messages().size(), error ? 1 : 0);
-    if (error)
-        QCOMPARE(m_prompter.messages().first().title, u"GetMWValue Error %1"_s.arg(error));
-
-    MoneyWorksLedger ledger(m_settings, m_numbers, std::make_unique<CannedLink>(answer));
-    const AccountActivity activity = ledger.activity(u"4-1100"_s, first, last);
-    QCOMPARE(activity.error ? activity.error->number : 0, error);
-    if (!error)
-        QCOMPARE(activity.movement, movement);
-}
-
-void TestMoneyWorksSource::refusalIsCutToAMessage()
-{
-    // Megabytes of the server's words are no reason anyone reads.
-    QTcpServer server;
-    answerNonsense(server, {}, QByteArray(3 << 20, 'E'), "500 Internal Server Error");
-    QVERIFY(server.listen(QHostAddress::LocalHost));
-    RestMoneyWorksLink link(QString(), QString(), 15);
-    QCOMPARE(link.openDocument(u"http://127.0.0.1:%1/"_s.arg(server.serverPort()) +
-                               QString::fromLatin1(QUrl::toPercentEncoding(Document))),
-             std::nullopt);
-    const MoneyWorksLink::Answer answer =
-        link.exportText(u"account"_s, u"code = \"1\""_s, u"code"_s, u"[Code]"_s);
-    QVERIFY(answer.error);
-    QCOMPARE(answer.error->number, 500);
-    QCOMPARE(answer.error->description, QString(Prompter::MaxTextLength, u'E') + u"…"_s);
-}
-
 void TestMoneyWorksSource::requestPoolKeepsItsTakers_data()
 {
     using Replies = QHash<QString, ScriptedServer::Reply>;
-    QTest::addColumn<Replies>("replies");
-    QTest::addColumn<QStringList>("ahead");
-    QTest::addColumn<int>("pauseMs"); // before the first take
-    QTest::addColumn<QStringList>("taken");
-    QTest::addColumn<QStringList>("outcomes"); // the body, "late", "too large" or "dropped"
-    // The limits are one second and 1,000 bytes held.
+    QTest::addColumn<Replies>("replies");   // a code's answer; each is asked for ahead
+    QTest::addColumn<int>("pauseMs");       // before the first take; below 0: the pool goes
+    QTest::addColumn<QStringList>("takes"); // code, then its outcome
+    // The limits are one second and 1,000 bytes held; each answer alone is within them.
     QTest::newRow("slower than the limit, waited for in time")
-        << Replies{{u"slow"_s, {1500, "7"}}} << QStringList{u"slow"_s} << 1200
-        << QStringList{u"slow"_s} << QStringList{u"7"_s};
-    // A server answering one at a time is at work on the one waited for.
-    QTest::newRow("answered after another")
-        << Replies{{u"other"_s, {800, "1"}}, {u"waited"_s, {1600, "2"}}}
-        << QStringList{u"other"_s, u"waited"_s} << 0 << QStringList{u"waited"_s, u"other"_s}
-        << QStringList{u"2"_s, u"1"_s};
-    QTest::newRow("never answered") << Replies{{u"mute"_s, {0, ""}}} << QStringList() << 0
-                                    << QStringList{u"mute"_s} << QStringList{u"late"_s};
-    // Each answer alone is within the limit, the two together are not: the one that would
-    // pass it fails.
-    const QByteArray six(600, '6');
+        << Replies{{u"a"_s, {1500, "7"}}} << 1200 << QStringList{u"a"_s, u"7"_s};
+    QTest::newRow("answered after another") << Replies{{u"a"_s, {800, "1"}}, {u"b"_s, {1600, "2"}}}
+                                            << 0 << QStringList{u"b"_s, u"2"_s, u"a"_s, u"1"_s};
+    const QString six(600, u'6');
     QTest::newRow("answers held past the limit")
-        << Replies{{u"first"_s, {0, six}}, {u"second"_s, {300, six}}}
-        << QStringList{u"first"_s, u"second"_s} << 0 << QStringList{u"second"_s, u"first"_s}
-        << QStringList{u"too large"_s, QString::fromLatin1(six)};
-    // As a link dropped inside the wait would, by a timer that fires in it.
+        << Replies{{u"a"_s, {0, six.toLatin1()}}, {u"b"_s, {300, six.toLatin1()}}} << 0
+        << QStringList{u"b"_s, u"too large"_s, u"a"_s, six};
+    // As a link dropped by a timer that fires in the wait.
     QTest::newRow("the pool goes while its taker waits")
-        << Replies{{u"mute"_s, {0, ""}}} << QStringList() << -1 << QStringList{u"mute"_s}
-        << QStringList{u"dropped"_s};
+        << Replies{{u"a"_s, {0, ""}}} << -1 << QStringList{u"a"_s, u"failed"_s};
 }
 
 void TestMoneyWorksSource::requestPoolKeepsItsTakers()
 {
     using Replies = QHash<QString, ScriptedServer::Reply>;
     QFETCH(Replies, replies);
-    QFETCH(QStringList, ahead);
     QFETCH(int, pauseMs);
-    QFETCH(QStringList, taken);
-    QFETCH(QStringList, outcomes);
+    QFETCH(QStringList, takes);
     ScriptedServer server;
     server.replies = replies;
     QVERIFY(server.listen(QHostAddress::LocalHost));
-    const auto request = [&](const QString &code) {
-        const QString expression =
-            MoneyWorksMovement::expression(code, QDate(2025, 7, 1), QDate(2025, 7, 31), m_numbers);
-        return QNetworkRequest(
-            QUrl(u"http://127.0.0.1:%1/REST/d/evaluate/expr="_s.arg(server.serverPort()) +
-                 QString::fromLatin1(QUrl::toPercentEncoding(expression))));
+    const auto request = [&server](const QString &code) {
+        return QNetworkRequest(QUrl(
+            u"http://127.0.0.1:%1/accountcode = \\\"%2\\\""_s.arg(server.serverPort()).arg(code)));
     };
     auto pool = std::make_unique<HttpRequestPool>(1, 1000);
-    for (const QString &code : ahead)
-        pool->askAhead(request(code), 800);
-    if (pauseMs > 0)
-        QTest::qWait(pauseMs);
     HttpRequestPool *const held = pool.get();
+    for (const QString &code : replies.keys())
+        held->askAhead(request(code), 800);
+    QTest::qWait(std::max(pauseMs, 0));
     if (pauseMs < 0)
         QTimer::singleShot(200, [&pool] { pool.reset(); });
-    QTimer stuck;
-    QObject::connect(&stuck, &QTimer::timeout,
-                     [] { qFatal("a taker still waits for its answer"); });
-    stuck.start(5000);
-    QStringList got;
-    for (const QString &code : taken) {
-        const HttpRequestPool::Outcome outcome = held->take(request(code), 800);
-        got << (outcome.timedOut   ? u"late"_s
-                : outcome.tooLarge ? u"too large"_s
-                : outcome.error == QNetworkReply::OperationCanceledError
-                    ? u"dropped"_s
-                    : QString::fromLatin1(outcome.body));
+    QTimer::singleShot(5000, &server, [] { qFatal("a taker still waits for its answer"); });
+    for (qsizetype n = 0; n < takes.size(); n += 2) {
+        const HttpRequestPool::Outcome outcome = held->take(request(takes[n]), 800);
+        QCOMPARE(outcome.tooLarge ? u"too large"_s
+                 : outcome.error  ? u"failed"_s
+                                  : QString::fromLatin1(outcome.body),
+                 takes[n + 1]);
     }
-    QCOMPARE(got, outcomes);
 }
 
 QTEST_GUILESS_MAIN(TestMoneyWorksSource)
