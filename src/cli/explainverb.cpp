@@ -5,6 +5,7 @@
 #include "verbcommandline.h"
 
 #include "app/appcontext.h"
+#include "common/busystate.h"
 #include "drilldown/figureexplainer.h"
 #include "sources/ledgerfactory.h"
 #include "users/loginservice.h"
@@ -69,7 +70,12 @@ int explain(const QStringList &arguments)
     explainer.setVisibleLines([&login = context.loginState()](qint64 id, int type) {
         return LoginService::maySee(login, id, type);
     });
-    const std::optional<Explanation> explanation = explainer.explain(fieldId, 0);
+    std::optional<Explanation> explanation;
+    {
+        // The package is read while the requests are waited for: nothing may let go of it then.
+        const BusyState::Scope working(context.busyState());
+        explanation = explainer.explain(fieldId, 0);
+    }
     if (!explanation)
         return HeadlessSession::Refused;
     QTextStream out(stdout);

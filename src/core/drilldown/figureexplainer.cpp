@@ -103,6 +103,7 @@ std::optional<Explanation> FigureExplainer::explain(qint64 fieldId, int slot)
     m_from = range.start;
     m_to = range.end;
     m_jobs.reset();
+    m_jobsUnread = false;
     m_activities.clear();
     m_unreachable.reset();
     Explanation root = field(fieldId, Use::Shown, 0);
@@ -335,7 +336,11 @@ Explanation FigureExplainer::input(const QString &token, int depth)
         return quantity(u"Working days"_s, RangeLoader::workingDays(m_from, m_to),
                         u"Monday to Friday"_s);
     }
-    return quantity(u"Jobs"_s, jobs(), m_source ? QString() : u"no package reached"_s);
+    const int count = jobs();
+    return quantity(u"Jobs"_s, count,
+                    !m_source      ? u"no package reached"_s
+                    : m_jobsUnread ? u"could not be read; counted as 0"_s
+                                   : QString());
 }
 
 const AccountActivity &FigureExplainer::activity(const QString &code)
@@ -363,8 +368,13 @@ const AccountActivity &FigureExplainer::activity(const QString &code)
 
 int FigureExplainer::jobs()
 {
-    if (!m_jobs)
-        m_jobs = m_source ? int(m_source->jobsCount(m_from, m_to)) : 0;
+    // The loaded figures keep what the count gave, not the count: it is asked for again.
+    if (!m_jobs) {
+        const std::optional<qint16> counted =
+            m_source ? m_source->countJobs(m_from, m_to) : std::optional<qint16>(0);
+        m_jobsUnread = !counted;
+        m_jobs = counted.value_or(0);
+    }
     return *m_jobs;
 }
 

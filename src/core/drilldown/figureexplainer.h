@@ -41,8 +41,8 @@ public:
     std::optional<Explanation> explain(qint64 fieldId, int slot);
 
     bool hasField(qint64 fieldId);
-    // Whether every account could be read in the last explanation.
-    bool isComplete() const { return !m_unreachable; }
+    // Whether every account and the jobs count could be read in the last explanation.
+    bool isComplete() const { return !m_unreachable && !m_jobsUnread; }
 
     // The formula computing the Field, written with Field labels; empty for other Fields.
     QString formulaInWords(qint64 fieldId);
@@ -88,6 +88,7 @@ private:
     std::optional<DbError> m_unreachable;
     std::optional<int> m_jobs;
     std::function<bool(qint64, int)> m_maySee = [](qint64, int) { return true; };
+    bool m_jobsUnread = false;
     QDate m_from;
     QDate m_to;
 };

@@ -29,8 +29,11 @@ public:
     // The movement of one account over the inclusive range.
     virtual double accountMovement(const QString &accountCode, const QDate &from,
                                    const QDate &to) = 0;
-    // The number of jobs (repair orders) done in the range.
-    virtual qint16 jobsCount(const QDate &from, const QDate &to) = 0;
+    // The number of jobs (repair orders) done in the range; nothing when it could not be read,
+    // which the source has reported.
+    virtual std::optional<qint16> countJobs(const QDate &from, const QDate &to) = 0;
+    // The same, a count that could not be read counting as 0.
+    qint16 jobsCount(const QDate &from, const QDate &to) { return countJobs(from, to).value_or(0); }
     // The last day the data file's current accounting period allows, for packages that limit
     // ranges that way: nothing when the package has no such limit, an invalid date when the
     // limit could not be read.

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+namespace {
+constexpr qint64 ReadAheadBytes = 1024 * 1024;
+} // namespace
+
 struct HttpRequestPool::Exchange
 {
     QNetworkRequest request;
@@ -18,17 +22,24 @@ struct HttpRequestPool::Exchange
     Outcome outcome;
     QTimer timer;
     QEventLoop *waiter = nullptr;
+    // Set when the pool goes while its taker waits: the taker must not come back to it.
+    bool *dropped = nullptr;
     // Last, so that it goes first: its connections reach the members above.
     std::unique_ptr<QNetworkReply> reply;
 };
 
-HttpRequestPool::HttpRequestPool(int timeoutSeconds)
+HttpRequestPool::HttpRequestPool(int timeoutSeconds, qint64 maxHeldBytes)
     : m_timeoutSeconds(timeoutSeconds)
+    , m_maxHeldBytes(maxHeldBytes)
 {}
 
 HttpRequestPool::~HttpRequestPool()
 {
     for (const auto &exchange : m_exchanges) {
+        if (exchange->waiter) {
+            *exchange->dropped = true;
+            exchange->waiter->quit();
+        }
         if (exchange->reply && !exchange->done) {
             exchange->reply->disconnect();
             exchange->reply->abort();
@@ -75,8 +86,20 @@ HttpRequestPool::Outcome HttpRequestPool::take(const QNetworkRequest &request, q
     }
     if (!exchange->done) {
         QEventLoop loop;
+        bool dropped = false;
         exchange->waiter = &loop;
+        exchange->dropped = &dropped;
+        // One not sent yet starts its time when it is.
+        if (exchange->sent)
+            exchange->timer.start(m_timeoutSeconds * 1000);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (dropped) {
+            Outcome gone;
+            gone.error = QNetworkReply::OperationCanceledError;
+            gone.errorString = QStringLiteral("The connection was closed before the server "
+                                              "answered.");
+            return gone;
+        }
         exchange->waiter = nullptr;
     }
     const Outcome outcome = exchange->outcome;
@@ -120,13 +143,23 @@ void HttpRequestPool::send(Exchange &exchange)
     ++m_onTheWay;
     exchange.reply.reset(m_network->get(exchange.request));
     QNetworkReply *reply = exchange.reply.get();
+    // What has come of a long answer and is not read yet waits in the network layer, which
+    // reads no more from the server while this is full, however fast the server sends.
+    if (exchange.maxBytes > ReadAheadBytes)
+        reply->setReadBufferSize(ReadAheadBytes);
     Outcome &outcome = exchange.outcome;
     // The answer is taken as it arrives, and no further than the limit: a server that sends
     // without end must not fill the memory.
-    const auto takeArrived = [&exchange, reply, &outcome] {
-        outcome.body += reply->read(exchange.maxBytes + 1 - outcome.body.size());
-        if (outcome.body.size() > exchange.maxBytes && !outcome.tooLarge) {
+    const auto takeArrived = [this, &exchange, reply, &outcome] {
+        if (outcome.tooLarge)
+            return;
+        const qint64 room =
+            std::min(exchange.maxBytes - outcome.body.size(), m_maxHeldBytes - heldBytes());
+        const qint64 before = outcome.body.size();
+        outcome.body += reply->read(std::max<qint64>(room, 0) + 1);
+        if (outcome.body.size() - before > room) {
             outcome.tooLarge = true;
+            outcome.body.clear();
             reply->abort();
         }
     };
@@ -144,7 +177,17 @@ void HttpRequestPool::send(Exchange &exchange)
         finish(exchange);
         exchange.reply->abort();
     });
-    exchange.timer.start(m_timeoutSeconds * 1000);
+    // Nobody waiting yet: the time starts when its taker comes.
+    if (exchange.waiter)
+        exchange.timer.start(m_timeoutSeconds * 1000);
+}
+
+qint64 HttpRequestPool::heldBytes() const
+{
+    qint64 held = 0;
+    for (const auto &exchange : m_exchanges)
+        held += exchange->outcome.body.size();
+    return held;
 }
 
 void HttpRequestPool::finish(Exchange &exchange)
@@ -159,5 +202,13 @@ void HttpRequestPool::finish(Exchange &exchange)
     --m_onTheWay;
     if (exchange.waiter)
         exchange.waiter->quit();
+    // A server that answers one request at a time, in an order of its own, is still at work on
+    // the one waited for: its time starts again with each answer.
+    if (!outcome.timedOut) {
+        for (const auto &other : m_exchanges) {
+            if (other->waiter && !other->done && other->sent)
+                other->timer.start(m_timeoutSeconds * 1000);
+        }
+    }
     sendWaiting();
 }

@@ -1,6 +1,7 @@
 // Veltrix — KPI dashboard for small businesses.
 #include "moneyworksledger.h"
 
+#include "moneyworksmovement.h"
 #include "shortdate.h"
 
 #include "common/numberformat.h"
@@ -111,19 +112,22 @@ AccountActivity MoneyWorksLedger::activity(const QString &code, const QDate &fro
     result.number = cells[0];
     result.name = cells[1];
 
-    // The figure's own expression, so that the movement is the one the grid shows.
-    const QLocale &locale = m_numbers.locale();
-    const MoneyWorksLink::Answer movement = m_link->evaluate(
-        u"GetMovement(`accountcode = \\\""_s + code + u"\\\"`, '"_s +
-        ShortDate::format(from, locale) + u" ', '"_s + ShortDate::format(to, locale) + u"')"_s);
+    // The figure's own expression, read as the figure is, so that the movement is the one the
+    // grid shows.
+    const MoneyWorksLink::Answer answer =
+        m_link->evaluate(MoneyWorksMovement::expression(code, from, to, m_numbers));
+    if ((result.error = answer.error))
+        return result;
+    const MoneyWorksMovement::Reading movement = MoneyWorksMovement::read(answer.text, m_numbers);
     if ((result.error = movement.error))
         return result;
-    result.movement = m_numbers.parseNumber(movement.text.trimmed()).value_or(0.0);
+    result.movement = movement.value;
 
     const MoneyWorksLink::Answer detail =
         m_link->exportText(u"detail"_s, *lines, u"transaction.transdate"_s, LinesFormat);
     if ((result.error = detail.error))
         return result;
+    const QLocale &locale = m_numbers.locale();
     for (const QString &record : records(detail.text)) {
         const QStringList parts = record.split(u'\t');
         const QDate date = parts.size() == 5 ? ShortDate::parse(parts[0], locale) : QDate();

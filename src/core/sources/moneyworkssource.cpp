@@ -1,6 +1,7 @@
 // Veltrix — KPI dashboard for small businesses.
 #include "moneyworkssource.h"
 
+#include "moneyworksmovement.h"
 #include "shortdate.h"
 
 #include "common/errorreporter.h"
@@ -54,9 +55,7 @@ void MoneyWorksSource::disconnect()
 QString MoneyWorksSource::movementExpression(const QString &accountCode, const QDate &from,
                                              const QDate &to) const
 {
-    const QLocale &locale = m_numbers.locale();
-    return u"GetMovement(`accountcode = \\\""_s + accountCode + u"\\\"`, '"_s +
-           ShortDate::format(from, locale) + u" ', '"_s + ShortDate::format(to, locale) + u"')"_s;
+    return MoneyWorksMovement::expression(accountCode, from, to, m_numbers);
 }
 
 QString MoneyWorksSource::jobsSearch(const QDate &from, const QDate &to) const
@@ -76,21 +75,15 @@ double MoneyWorksSource::accountMovement(const QString &accountCode, const QDate
             .reportError(answer.error->number, answer.error->description, u"GetMWValue"_s);
         return 0.0;
     }
-    const QString text = answer.text.trimmed();
-    if (const std::optional<double> value = m_numbers.parseNumber(text))
-        return *value;
-    // MoneyWorks answers an expression it cannot evaluate with its error text: that is a 0,
-    // not a failure. Any other answer is not what an evaluation gives, so it is no figure.
-    if (!text.startsWith(u"[ERROR]"_s)) {
+    const MoneyWorksMovement::Reading movement = MoneyWorksMovement::read(answer.text, m_numbers);
+    if (movement.error) {
         ErrorReporter(m_prompter)
-            .reportError(MoneyWorksLink::UnexpectedAnswerError,
-                         u"MoneyWorks answered something that is not a number: "_s + text.left(80),
-                         u"GetMWValue"_s);
+            .reportError(movement.error->number, movement.error->description, u"GetMWValue"_s);
     }
-    return 0.0;
+    return movement.value;
 }
 
-qint16 MoneyWorksSource::jobsCount(const QDate &from, const QDate &to)
+std::optional<qint16> MoneyWorksSource::countJobs(const QDate &from, const QDate &to)
 {
     std::optional<DbError> error =
         link().exportRecords(JobsSortField, jobsSearch(from, to), jobsFile());
@@ -102,7 +95,7 @@ qint16 MoneyWorksSource::jobsCount(const QDate &from, const QDate &to)
     }
     if (error) {
         ErrorReporter(m_prompter).reportError(error->number, error->description, u"GetMWJobs"_s);
-        return 0;
+        return std::nullopt;
     }
     return qint16(jobs);
 }

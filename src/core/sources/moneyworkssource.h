@@ -29,7 +29,7 @@ public:
     void disconnect() override;
 
     double accountMovement(const QString &accountCode, const QDate &from, const QDate &to) override;
-    qint16 jobsCount(const QDate &from, const QDate &to) override;
+    std::optional<qint16> countJobs(const QDate &from, const QDate &to) override;
     std::optional<QDate> currentPeriodEnd() override;
     // Asks at once for every load's period end and jobs export; the movements follow as soon
     // as the first period end tells which loads are within it.

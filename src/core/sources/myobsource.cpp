@@ -269,7 +269,7 @@ double MyobSource::accountMovement(const QString &accountCode, const QDate &from
     return result;
 }
 
-qint16 MyobSource::jobsCount(const QDate &from, const QDate &to)
+std::optional<qint16> MyobSource::countJobs(const QDate &from, const QDate &to)
 {
     RowCount count;
     if (!database().isOpen()) {
@@ -284,7 +284,7 @@ qint16 MyobSource::jobsCount(const QDate &from, const QDate &to)
     if (count.error) {
         ErrorReporter(m_prompter)
             .reportError(count.error->number, count.error->description, u"GetMYOBJobs"_s);
-        return 0;
+        return std::nullopt;
     }
     return qint16(count.rows);
 }

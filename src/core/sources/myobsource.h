@@ -37,7 +37,7 @@ public:
     // decimals; 0 for no account, no records or an error (reported once per code).
     double accountMovement(const QString &accountCode, const QDate &from, const QDate &to) override;
     // The number of sales dated in the range; more than 32767 is reported, not wrapped.
-    qint16 jobsCount(const QDate &from, const QDate &to) override;
+    std::optional<qint16> countJobs(const QDate &from, const QDate &to) override;
 
     double getMYOBValue(const QString &accountCode, const QDate &from, const QDate &to)
     {

@@ -1,6 +1,8 @@
 // Veltrix — KPI dashboard for small businesses.
 #include "restmoneyworkslink.h"
 
+#include "common/prompter.h"
+
 #include <QNetworkRequest>
 #include <QSaveFile>
 
@@ -19,7 +21,7 @@ RestMoneyWorksLink::RestMoneyWorksLink(QString user, QString password, int timeo
     : m_user(std::move(user))
     , m_password(std::move(password))
     , m_timeoutSeconds(timeoutSeconds > 0 ? timeoutSeconds : 15)
-    , m_requests(m_timeoutSeconds)
+    , m_requests(m_timeoutSeconds, MaxExportBytes)
 {}
 
 RestMoneyWorksLink::~RestMoneyWorksLink() = default;
@@ -134,6 +136,8 @@ MoneyWorksLink::Answer RestMoneyWorksLink::get(const QString &command, const QSt
         return {{}, DbError{NotADocumentError, u"No MoneyWorks document is open."_s}};
     const HttpRequestPool::Outcome outcome =
         m_requests.take(request(command, parameters), maxBytes);
+    // A link dropped during the wait comes back with the transfer failed, neither late nor too
+    // large: only the outcome is read then, nothing of the link.
     if (outcome.timedOut) {
         return {{},
                 DbError{TimeoutError, u"The MoneyWorks server at %1 did not answer within %2 "
@@ -151,10 +155,14 @@ MoneyWorksLink::Answer RestMoneyWorksLink::get(const QString &command, const QSt
     const QString body = QString::fromUtf8(outcome.body);
     if (status == 401)
         return {{}, DbError{401, u"The MoneyWorks server refused the user name or password."_s}};
-    // The server's own words explain a refusal; when the transfer itself failed (a lost
-    // connection, content that would not unpack) the body is no explanation.
+    // The server's own words explain a refusal, as much of them as a message shows; when the
+    // transfer itself failed (a lost connection, content that would not unpack) the body is no
+    // explanation.
     if (status >= 400) {
-        const QString reason = body.trimmed().isEmpty() ? outcome.errorString : body.trimmed();
+        const QString reason =
+            body.trimmed().isEmpty()
+                ? outcome.errorString
+                : Prompter::capped(body.trimmed(), Prompter::MaxTextLength, Prompter::MaxTextLines);
         return {{}, DbError{status, reason}};
     }
     if (outcome.error != QNetworkReply::NoError)

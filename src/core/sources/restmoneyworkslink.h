@@ -8,8 +8,10 @@
 
 // MoneyWorks Datacentre reached through its REST interface: every call is one HTTP(S) GET of
 // /REST/<document>/<command>/<parameters> with basic authentication, waited for at most the
-// given number of seconds counted from when it is sent. Requests asked for ahead go out several
-// at once. A document is named by its address, for example
+// given number of seconds counted from when it is sent or waited for, whichever is later, and
+// again from each answer to another request while it is waited for.
+// Requests asked for ahead go out several at once, and the answers held hold at most as much
+// as one export may. A document is named by its address, for example
 // http://server:6710/Acme%20Repairs.moneyworks.
 class RestMoneyWorksLink final : public MoneyWorksLink
 {

@@ -7,6 +7,7 @@
 
 #include "app/appcontext.h"
 #include "app/widgetplacement.h"
+#include "common/busystate.h"
 #include "common/prompter.h"
 #include "drilldown/figureexplainer.h"
 #include "engine/perioddataset.h"
@@ -135,6 +136,8 @@ DrillDownWindow *DrillDownWindow::explainFigure(AppContext &context, QWidget *ow
     std::optional<Explanation> explanation;
     {
         const BusyPointer busy(context.prompter());
+        // The package is read while the requests are waited for: nothing may let go of it then.
+        const BusyState::Scope working(context.busyState());
         const auto ledger = createLedgerDetail(context.settings(), context.numberFormat());
         FigureExplainer explainer(context.mainDatabase(), context.periodDataSet(), ledger.get(),
                                   context.accountingSource(), context.prompter(),

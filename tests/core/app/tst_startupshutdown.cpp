@@ -25,7 +25,7 @@ public:
     bool isReachable() override { return true; }
     std::optional<DbError> openDataFile() override { return std::nullopt; }
     double accountMovement(const QString &, const QDate &, const QDate &) override { return 0; }
-    qint16 jobsCount(const QDate &, const QDate &) override { return 0; }
+    std::optional<qint16> countJobs(const QDate &, const QDate &) override { return 0; }
 
 private:
     int &m_disconnects;

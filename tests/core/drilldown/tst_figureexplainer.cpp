@@ -38,6 +38,7 @@ private Q_SLOTS:
     void formulaInputsGiveTheFigure();
     void unreachableSourceIsReportedOnce();
     void linesTheUserMayNotSeeStayClosed();
+    void uncountedJobsLeaveItIncomplete();
 
 private:
     std::optional<Explanation> explain(qint64 id, LedgerDetail *ledger)
@@ -208,6 +209,20 @@ void TestFigureExplainer::linesTheUserMayNotSeeStayClosed()
     QCOMPARE(sales.fieldId, 79);
     QCOMPARE(sales.detail, u"not among your lines"_s);
     QVERIFY(!sales.amount && sales.children.isEmpty() && sales.shown.isEmpty());
+}
+
+void TestFigureExplainer::uncountedJobsLeaveItIncomplete()
+{
+    // The jobs are counted again, and a package let go of cannot count them.
+    AccountingSource *const source = m_context->accountingSource();
+    source->disconnect();
+    FigureExplainer explainer(m_context->mainDatabase(), m_context->periodDataSet(), m_myob.get(),
+                              source, m_prompter, m_context->numberFormat());
+    const auto jobs = explainer.explain(97, 0); // its formula is J alone
+    QCOMPARE(source->openDataFile(), std::nullopt);
+    QVERIFY(jobs && !explainer.isComplete());
+    QCOMPARE(jobs->children.value(0).detail, u"could not be read; counted as 0"_s);
+    m_prompter.clearMessages();
 }
 
 QTEST_GUILESS_MAIN(TestFigureExplainer)

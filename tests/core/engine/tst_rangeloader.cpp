@@ -45,7 +45,7 @@ public:
             duringFirstQuery();
         return -10.0;
     }
-    qint16 jobsCount(const QDate &, const QDate &) override { return 4; }
+    std::optional<qint16> countJobs(const QDate &, const QDate &) override { return 4; }
     std::optional<QDate> currentPeriodEnd() override { return m_periodEnd; }
     void expectLoads(const QList<PlannedLoad> &loads) override { plans << loads; }
     int queries = 0;

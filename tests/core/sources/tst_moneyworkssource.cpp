@@ -115,6 +115,8 @@ private Q_SLOTS:
     void plannedLoadAnswersInOrder();
     void serverThatAnswersNonsense_data();
     void serverThatAnswersNonsense();
+    void requestPoolKeepsItsTakers_data();
+    void requestPoolKeepsItsTakers();
 
 private:
     std::unique_ptr<MoneyWorksSource> serverSource(const QString &user, const QString &password,
@@ -405,6 +407,56 @@ void TestMoneyWorksSource::serverThatAnswersNonsense()
     QCOMPARE(shown, titles);
     // A failed export leaves no list of jobs behind.
     QCOMPARE(QFile::exists(source->jobsFile()), !titles.last().startsWith(u"GetMWJobs"_s));
+}
+
+void TestMoneyWorksSource::requestPoolKeepsItsTakers_data()
+{
+    using Replies = QHash<QString, ScriptedServer::Reply>;
+    QTest::addColumn<Replies>("replies");   // a code's answer; each is asked for ahead
+    QTest::addColumn<int>("pauseMs");       // before the first take; below 0: the pool goes
+    QTest::addColumn<QStringList>("takes"); // code, then its outcome
+    // The limits are one second and 1,000 bytes held; each answer alone is within them.
+    QTest::newRow("slower than the limit, waited for in time")
+        << Replies{{u"a"_s, {1500, "7"}}} << 1200 << QStringList{u"a"_s, u"7"_s};
+    QTest::newRow("answered after another") << Replies{{u"a"_s, {800, "1"}}, {u"b"_s, {1600, "2"}}}
+                                            << 0 << QStringList{u"b"_s, u"2"_s, u"a"_s, u"1"_s};
+    const QString six(600, u'6');
+    QTest::newRow("answers held past the limit")
+        << Replies{{u"a"_s, {0, six.toLatin1()}}, {u"b"_s, {300, six.toLatin1()}}} << 0
+        << QStringList{u"b"_s, u"too large"_s, u"a"_s, six};
+    // As a link dropped by a timer that fires in the wait.
+    QTest::newRow("the pool goes while its taker waits")
+        << Replies{{u"a"_s, {0, ""}}} << -1 << QStringList{u"a"_s, u"failed"_s};
+}
+
+void TestMoneyWorksSource::requestPoolKeepsItsTakers()
+{
+    using Replies = QHash<QString, ScriptedServer::Reply>;
+    QFETCH(Replies, replies);
+    QFETCH(int, pauseMs);
+    QFETCH(QStringList, takes);
+    ScriptedServer server;
+    server.replies = replies;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const auto request = [&server](const QString &code) {
+        return QNetworkRequest(QUrl(
+            u"http://127.0.0.1:%1/accountcode = \\\"%2\\\""_s.arg(server.serverPort()).arg(code)));
+    };
+    auto pool = std::make_unique<HttpRequestPool>(1, 1000);
+    HttpRequestPool *const held = pool.get();
+    for (const QString &code : replies.keys())
+        held->askAhead(request(code), 800);
+    QTest::qWait(std::max(pauseMs, 0));
+    if (pauseMs < 0)
+        QTimer::singleShot(200, [&pool] { pool.reset(); });
+    QTimer::singleShot(5000, &server, [] { qFatal("a taker still waits for its answer"); });
+    for (qsizetype n = 0; n < takes.size(); n += 2) {
+        const HttpRequestPool::Outcome outcome = held->take(request(takes[n]), 800);
+        QCOMPARE(outcome.tooLarge ? u"too large"_s
+                 : outcome.error  ? u"failed"_s
+                                  : QString::fromLatin1(outcome.body),
+                 takes[n + 1]);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMoneyWorksSource)
