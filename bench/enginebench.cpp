@@ -4,6 +4,8 @@
 // started for the run. Prints the median of the warm runs. Targets: the server within 1.5
 // times the file, and connected in under 150 ms.
 
+#include "median.h"
+
 #include "app/appcontext.h"
 #include "app/demoworkspace.h"
 #include "app/mainconnector.h"
@@ -32,12 +34,6 @@ struct Figures
     double connectMs = 0;
     double produceMs = 0;
 };
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 // Warm medians of start-up and produce with the settings file given; nothing on failure.
 std::optional<Figures> measure(const QString &settingsFile, const QString &appFolder, int runs)

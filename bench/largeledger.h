@@ -1,13 +1,13 @@
 // Veltrix — KPI dashboard for small businesses.
 #pragma once
 
+#include "median.h"
+
 #include "sources/companyfilewriter.h"
 
 #include <QDate>
 #include <QList>
 #include <QStringList>
-
-#include <algorithm>
 
 // The large company file several benchmarks measure on: a million journal lines (or what the
 // environment variable names) spread at random, but the same every run, over ten years and the
@@ -63,12 +63,6 @@ inline bool write(const QString &path, const Shape &shape)
                            QStringLiteral("S") + day.toString(Qt::ISODate) + QString::number(sale));
     }
     return !writer.finish();
-}
-
-inline double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 } // namespace LargeLedger

@@ -83,6 +83,16 @@ QString RestMoneyWorksLink::exportParameters(const QString &sortField, const QSt
            u"&format="_s + encoded(u"[TheirRef]\t[Detail.Account]\n"_s);
 }
 
+MoneyWorksLink::Answer RestMoneyWorksLink::exportText(const QString &table, const QString &search,
+                                                      const QString &sortField,
+                                                      const QString &format)
+{
+    return get(u"export"_s,
+               u"table="_s + encoded(table) + u"&search="_s + encoded(search) + u"&sort="_s +
+                   encoded(sortField) + u"&format="_s + encoded(format),
+               MaxExportBytes);
+}
+
 std::optional<DbError> RestMoneyWorksLink::exportRecords(const QString &sortField,
                                                          const QString &search,
                                                          const QString &outputFile)
