@@ -5,12 +5,8 @@
 #include "verbcommandline.h"
 
 #include "app/appcontext.h"
-#include "common/busystate.h"
-#include "drilldown/figureexplainer.h"
-#include "sources/ledgerfactory.h"
-#include "users/loginservice.h"
+#include "app/contextwiring.h"
 
-#include <QCommandLineParser>
 #include <QJsonDocument>
 #include <QTextStream>
 
@@ -53,39 +49,26 @@ int explain(const QStringList &arguments)
     if (session.figuresIncomplete(u"explain"_s))
         return HeadlessSession::IncompleteFigures;
     AppContext &context = session.context();
-    const auto ledger = createLedgerDetail(context.settings(), context.numberFormat());
-    FigureExplainer explainer(context.mainDatabase(), context.periodDataSet(), ledger.get(),
-                              context.accountingSource(), context.prompter(),
-                              context.numberFormat());
-    if (!explainer.hasField(fieldId)) {
-        QTextStream(stderr) << "veltrix-cli explain: there is no Field " << fieldId << Qt::endl;
+    const auto outcome = ContextWiring::explainFigure(context, fieldId, 0);
+    if (const auto *refusal = std::get_if<ContextWiring::ExplainRefusal>(&outcome)) {
+        // A line the user may not see is not shown to them here either.
+        QTextStream(stderr) << "veltrix-cli explain: "
+                            << (*refusal == ContextWiring::ExplainRefusal::NoSuchField
+                                    ? u"there is no Field %1"_s
+                                    : u"Field %1 is not among the lines you may see"_s)
+                                   .arg(fieldId)
+                            << Qt::endl;
         return HeadlessSession::Refused;
     }
-    // A line the user may not see is not shown to them here either.
-    if (!LoginService::maySee(context.loginState(), fieldId, 0)) {
-        QTextStream(stderr) << "veltrix-cli explain: Field " << fieldId
-                            << " is not among the lines you may see" << Qt::endl;
-        return HeadlessSession::Refused;
-    }
-    explainer.setVisibleLines([&login = context.loginState()](qint64 id, int type) {
-        return LoginService::maySee(login, id, type);
-    });
-    std::optional<Explanation> explanation;
-    {
-        // The package is read while the requests are waited for: nothing may let go of it then.
-        const BusyState::Scope working(context.busyState());
-        explanation = explainer.explain(fieldId, 0);
-    }
-    if (!explanation)
-        return HeadlessSession::Refused;
+    const auto *explained = std::get_if<ContextWiring::FigureExplanation>(&outcome);
     QTextStream out(stdout);
     if (format == u"json"_s)
-        out << QJsonDocument(explanation->toJson()).toJson(QJsonDocument::Indented);
+        out << QJsonDocument(explained->tree.toJson()).toJson(QJsonDocument::Indented);
     else
-        out << explanation->toText();
+        out << explained->tree.toText();
     out.flush();
     // What could be read is printed; the exit code says it is not the whole story.
-    if (!explainer.isComplete()) {
+    if (!explained->complete) {
         QTextStream(stderr) << "veltrix-cli explain: the accounting data could not be read "
                                "completely (see above); the explanation shows what was read"
                             << Qt::endl;

@@ -3,6 +3,10 @@
 
 #include "appcontext.h"
 
+#include "drilldown/figureexplainer.h"
+#include "sources/ledgerfactory.h"
+#include "users/loginservice.h"
+
 namespace ContextWiring {
 
 RangeLoader rangeLoader(AppContext &context)
@@ -20,6 +24,27 @@ TabViewBuilder tabViewBuilder(AppContext &context, GridModel &grid)
 LoginSession loginSession(AppContext &context)
 {
     return LoginSession(context.mainDatabase(), context.prompter(), context.loginState());
+}
+
+std::variant<FigureExplanation, ExplainRefusal> explainFigure(AppContext &context, qint64 fieldId,
+                                                              int slot)
+{
+    const BusyState::Scope working(context.busyState());
+    const auto ledger = createLedgerDetail(context.settings(), context.numberFormat());
+    FigureExplainer explainer(context.mainDatabase(), context.periodDataSet(), ledger.get(),
+                              context.accountingSource(), context.prompter(),
+                              context.numberFormat());
+    if (!explainer.hasField(fieldId))
+        return ExplainRefusal::NoSuchField;
+    const LoginState &login = context.loginState();
+    if (!LoginService::maySee(login, fieldId, 0))
+        return ExplainRefusal::NotAmongTheUsersLines;
+    explainer.setVisibleLines(
+        [&login](qint64 id, int type) { return LoginService::maySee(login, id, type); });
+    std::optional<Explanation> tree = explainer.explain(fieldId, slot);
+    if (!tree)
+        return ExplainRefusal::NoSuchField;
+    return FigureExplanation{std::move(*tree), explainer.isComplete()};
 }
 
 } // namespace ContextWiring

@@ -1,9 +1,12 @@
 // Veltrix — KPI dashboard for small businesses.
 #pragma once
 
+#include "drilldown/explanation.h"
 #include "engine/rangeloader.h"
 #include "users/loginsession.h"
 #include "views/tabviewbuilder.h"
+
+#include <variant>
 
 class AppContext;
 class GridModel;
@@ -16,5 +19,16 @@ namespace ContextWiring {
 RangeLoader rangeLoader(AppContext &context);
 TabViewBuilder tabViewBuilder(AppContext &context, GridModel &grid);
 LoginSession loginSession(AppContext &context);
+
+struct FigureExplanation
+{
+    Explanation tree;
+    bool complete = true; // false when the package could not be read fully
+};
+enum class ExplainRefusal { NoSuchField, NotAmongTheUsersLines };
+// How a figure of the slot came about, as the logged-in user may see it, the package read
+// again while the busy state is held (no request acted on meanwhile may let go of it).
+std::variant<FigureExplanation, ExplainRefusal> explainFigure(AppContext &context, qint64 fieldId,
+                                                              int slot);
 
 } // namespace ContextWiring

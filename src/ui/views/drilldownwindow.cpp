@@ -6,14 +6,11 @@
 #include "kpitabview.h"
 
 #include "app/appcontext.h"
+#include "app/contextwiring.h"
 #include "app/widgetplacement.h"
-#include "common/busystate.h"
 #include "common/prompter.h"
-#include "drilldown/figureexplainer.h"
 #include "engine/perioddataset.h"
 #include "grid/gridmodel.h"
-#include "sources/ledgerfactory.h"
-#include "users/loginservice.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -133,23 +130,15 @@ DrillDownWindow *DrillDownWindow::explainFigure(AppContext &context, QWidget *ow
     if (slot < 0 || slot >= PeriodDataSet::SlotCount ||
         !context.periodDataSet().range(slot).start.isValid())
         return nullptr;
-    std::optional<Explanation> explanation;
+    std::variant<ContextWiring::FigureExplanation, ContextWiring::ExplainRefusal> outcome;
     {
         const BusyPointer busy(context.prompter());
-        // The package is read while the requests are waited for: nothing may let go of it then.
-        const BusyState::Scope working(context.busyState());
-        const auto ledger = createLedgerDetail(context.settings(), context.numberFormat());
-        FigureExplainer explainer(context.mainDatabase(), context.periodDataSet(), ledger.get(),
-                                  context.accountingSource(), context.prompter(),
-                                  context.numberFormat());
-        explainer.setVisibleLines([&login = context.loginState()](qint64 id, int type) {
-            return LoginService::maySee(login, id, type);
-        });
-        explanation = explainer.explain(fieldId, slot);
+        outcome = ContextWiring::explainFigure(context, fieldId, slot);
     }
-    if (!explanation)
+    auto *explained = std::get_if<ContextWiring::FigureExplanation>(&outcome);
+    if (!explained)
         return nullptr;
-    auto *window = new DrillDownWindow(context, std::move(*explanation), owner);
+    auto *window = new DrillDownWindow(context, std::move(explained->tree), owner);
     window->show();
     return window;
 }
