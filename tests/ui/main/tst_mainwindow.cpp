@@ -1,24 +1,16 @@
 // Veltrix — KPI dashboard for small businesses.
-#include "../setupedit.h"
-#include "clirun.h"
-#include "exportreader.h"
+#include "mainwindowtest.h"
 #include "modalwindow.h"
-#include "testworkspace.h"
 
-#include "app/demoworkspace.h"
 #include "common/fileoperations.h"
 #include "database/configvalues.h"
 #include "grid/gridmodel.h"
 #include "grid/gridoperations.h"
 #include "main/mainwindow.h"
-#include "report/exportdialog.h"
 #include "report/gridreport.h"
 #include "report/printwindow.h"
-#include "setup/hourlyratesdialog.h"
-#include "setup/programsetupdialog.h"
 #include "views/bargraphitem.h"
 #include "views/comparewindow.h"
-#include "views/drilldownwindow.h"
 #include "views/grapharea.h"
 #include "views/gridview.h"
 #include "views/kpitabview.h"
@@ -26,9 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,82 +25,25 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
-#include <QTreeView>
 
-using namespace Qt::StringLiterals;
 using GridOperations::findGridRow;
 
-class TestMainWindow : public QObject
+class TestMainWindow : public MainWindowTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
+    void init() { startWorkspace(); }
+    void cleanup() { m_workspace.reset(); }
     void builtInAccountWithNoUsersAndStepButtons();
     void yearIsCheckedBeforeUse_data();
     void yearIsCheckedBeforeUse();
     void clockFormat();
     void typeAheadThenNetworkRequests();
     void produceShowsTheFiguresAndTheNextUserNothingOfThem();
-    void doubleClickOnAValueLineExplainsIt();
     void loginFollowsTheAccount_data();
     void loginFollowsTheAccount();
-    void mappingAndRatesReachTheNextProduce();
-    void exportWritesOrSaysWhy_data();
-    void exportWritesOrSaysWhy();
-
-private:
-    bool connectWorkspace()
-    {
-        return m_workspace->context().mainDatabase().isConnected() || m_workspace->connect();
-    }
-    std::unique_ptr<MainWindow> openWindow()
-    {
-        if (!connectWorkspace())
-            return nullptr;
-        m_workspace->prompter().clearMessages();
-        return std::make_unique<MainWindow>(m_workspace->context(), m_workspace->prompter());
-    }
-    // Manager, July 2025 to June 2026 through the window's own controls.
-    static void produceDemoYear(MainWindow &window)
-    {
-        window.login(u"manager"_s, u"manager1"_s);
-        window.lstMonth1()->setCurrentIndex(6);
-        window.lstYear1()->setEditText(u"2025"_s);
-        window.lstMonth2()->setCurrentIndex(5);
-        window.lstYear2()->setEditText(u"2026"_s);
-        window.produce();
-    }
-    // The main window over a demo workspace written to the folder.
-    std::unique_ptr<MainWindow> openOnDemo(const QString &folder)
-    {
-        if (DemoWorkspace::create(folder, QStringLiteral(VELTRIX_NEW_DB)))
-            return nullptr;
-        DemoWorkspace::configure(m_workspace->store(), folder);
-        return openWindow();
-    }
-    void addUser(const QString &name)
-    {
-        QVERIFY(m_workspace->exec(
-            u"INSERT INTO Users (UserName, Password, Type, Fields) VALUES (?, 'pw', 0, '1')"_s,
-            {name}));
-    }
-
-    std::unique_ptr<TestWorkspace> m_workspace;
 };
-
-void TestMainWindow::init()
-{
-    m_workspace = std::make_unique<TestWorkspace>(
-        Clock::fixedAt(QDateTime(QDate(2026, 12, 7), QTime(10, 0))));
-    QVERIFY(m_workspace->configure());
-}
-
-void TestMainWindow::cleanup()
-{
-    m_workspace.reset();
-}
 
 void TestMainWindow::builtInAccountWithNoUsersAndStepButtons()
 {
@@ -349,39 +281,6 @@ void TestMainWindow::produceShowsTheFiguresAndTheNextUserNothingOfThem()
     window->produce();
 }
 
-void TestMainWindow::doubleClickOnAValueLineExplainsIt()
-{
-    QTemporaryDir dir;
-    auto window = openOnDemo(dir.filePath(u"demo"_s));
-    QVERIFY(window);
-    window->show();
-    produceDemoYear(*window);
-    const GridModel &grid = window->tabView()->grid();
-    GridView *view = window->tabView()->lstGrid();
-    // A heading opens nothing; the value line under it opens its explanation.
-    for (const int row : {1, 2}) {
-        const QModelIndex cell = view->model()->index(row - 1, grid.columnIndex(u"value"_s) - 1);
-        // The view opens only what the first click of the two pressed.
-        const QPoint at = view->visualRect(cell).center();
-        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-    }
-    const auto opened = window->findChildren<DrillDownWindow *>(u"frmExplain"_s);
-    QCOMPARE(opened.size(), 1);
-    QVERIFY(QTest::qWaitForWindowExposed(opened.first()));
-    const QAbstractItemModel *tree = opened.first()->tvwExplanation()->model();
-    const QModelIndex figure = tree->index(0, 0);
-    QCOMPARE(figure.data().toString(), grid.cellText(2, grid.columnIndex(u"label"_s)));
-    QCOMPARE(figure.siblingAtColumn(3).data().toString(),
-             grid.cellText(2, grid.columnIndex(u"value"_s)));
-    QVERIFY(tree->rowCount(figure) > 0);
-    QVERIFY(m_workspace->prompter().messages().isEmpty());
-    // The next user does not find the last one's figures on the screen.
-    QVERIFY(window->logoff(true));
-    for (const DrillDownWindow *explain : window->findChildren<DrillDownWindow *>())
-        QVERIFY(!explain->isVisible());
-}
-
 void TestMainWindow::loginFollowsTheAccount_data()
 {
     QTest::addColumn<QString>("user");
@@ -444,115 +343,6 @@ void TestMainWindow::loginFollowsTheAccount()
     QVERIFY(!window->menuSetup()->isEnabled());
     QVERIFY(!window->itemPrint()->isEnabled());
     QVERIFY(!window->itemLogoff()->isEnabled());
-}
-
-void TestMainWindow::exportWritesOrSaysWhy_data()
-{
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("everyTab");
-    QTest::addColumn<int>("sheets");      // 0: nothing written
-    QTest::addColumn<QString>("replace"); // the answer when the file exists already
-    // Workshop sees lines of the Summary, Labour and Repair Orders tabs, so of All too.
-    QTest::newRow("every tab, workbook") << u"kpi.xlsx"_s << true << 4 << QString();
-    QTest::newRow("this tab, missing folder") << u"missing/kpi.csv"_s << false << 0 << QString();
-    QTest::newRow("existing file replaced") << u"kpi.xlsx"_s << false << 1 << u"yes"_s;
-    QTest::newRow("existing file kept") << u"kpi.xlsx"_s << false << 0 << u"no"_s;
-}
-
-void TestMainWindow::exportWritesOrSaysWhy()
-{
-    QFETCH(QString, file);
-    QFETCH(bool, everyTab);
-    QFETCH(int, sheets);
-    QFETCH(QString, replace);
-    QTemporaryDir dir;
-    auto window = openOnDemo(dir.filePath(u"demo"_s));
-    QVERIFY(window);
-    window->login(u"workshop"_s, u"panel1"_s);
-    window->produce();
-    m_workspace->prompter().clearMessages();
-    const QString path = dir.filePath(file);
-    if (!replace.isEmpty()) {
-        QFile earlier(path);
-        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
-        m_workspace->prompter().scriptAnswer(replace == u"yes"_s ? Prompter::Answer::Yes
-                                                                 : Prompter::Answer::No);
-    }
-    whenModalOpens<ExportDialog>([&](ExportDialog &dialog) {
-        dialog.txtFile()->setText(path);
-        dialog.optEveryTab()->setChecked(everyTab);
-        dialog.accept();
-        if (dialog.isVisible()) // kept open to choose another name
-            dialog.reject();
-    });
-    window->itemExport()->trigger();
-    QCOMPARE(m_workspace->prompter().messages().size(), sheets > 0 && replace.isEmpty() ? 0 : 1);
-    if (replace == u"no"_s) {
-        QFile kept(path);
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), QByteArray("earlier"));
-        return;
-    }
-    QCOMPARE(readExport(path).size(), sheets);
-}
-
-namespace {
-
-// veltrix-cli produce's display text of each Field, by ID.
-QHash<QString, QString> cliFigures(const QString &settings, const QString &home)
-{
-    const CliRun run = runCli({u"produce"_s, u"--settings"_s, settings, u"--from"_s, u"2025-07"_s,
-                               u"--to"_s, u"2026-06"_s, u"--user"_s, u"sysop"_s, u"--password"_s,
-                               u"sysop"_s, u"--format"_s, u"json"_s},
-                              home);
-    QHash<QString, QString> figures;
-    for (const QJsonValue &record : QJsonDocument::fromJson(run.out.toUtf8()).array())
-        figures.insert(record[u"id"_s].toString(), record[u"display"_s].toString());
-    return figures;
-}
-
-} // namespace
-
-void TestMainWindow::mappingAndRatesReachTheNextProduce()
-{
-    QTemporaryDir dir;
-    const QString demo = dir.filePath(u"demo"_s);
-    auto window = openOnDemo(demo);
-    QVERIFY(window);
-    window->login(u"sysop"_s, u"sysop"_s);
-    window->produce();
-    const auto valueOf = [&](const QString &id) {
-        window->selectTab(0);
-        GridModel &grid = window->tabView()->grid();
-        return grid.cellText(findGridRow(grid, 1, id), grid.columnIndex(u"value"_s));
-    };
-    const QString salesBefore = valueOf(u"13"_s);
-    const QString hoursBefore = valueOf(u"62"_s);
-
-    // Panel labour sales now also take the paint labour account; panel labour costs $50 an
-    // hour.
-    whenModalOpens<ProgramSetupDialog>([](ProgramSetupDialog &dialog) {
-        const int row = findGridRow(dialog.setup().grid(ProgramSetup::Mapping), 1, u"13"_s);
-        editCell(dialog.lstA(), dialog.txtEdit(), row, 4, u" 4-1100+4-1200 "_s);
-        dialog.butOK()->click();
-    });
-    window->itemSetupMapping()->trigger();
-    whenModalOpens<HourlyRatesDialog>([](HourlyRatesDialog &dialog) {
-        editCell(dialog.lstRates(), dialog.txtEdit(), 1, 3, u"50"_s);
-        dialog.butOK()->click();
-    });
-    window->itemSetupHours()->trigger();
-    QVERIFY(m_workspace->prompter().messages().isEmpty());
-
-    window->produce();
-    const QString salesAfter = valueOf(u"13"_s);
-    const QString hoursAfter = valueOf(u"62"_s);
-    QVERIFY(salesAfter != salesBefore);
-    QVERIFY(hoursAfter != hoursBefore);
-    const QHash<QString, QString> cli = cliFigures(demo + u"/settings.ini"_s, dir.path());
-    QCOMPARE(cli.value(u"13"_s), salesAfter);
-    QCOMPARE(cli.value(u"62"_s), hoursAfter);
-    window->logoff(true);
 }
 
 QTEST_MAIN(TestMainWindow)
