@@ -18,7 +18,7 @@ namespace {
 
 const QString PageText = u"<html>\r\n<body bgcolor='#ffffff'>\r\n<table width='100%'>\r\n"
                          u"<tr>\r\n<td style='font-size:11;'>Panel labour <b>gross</b></td>\r\n"
-                         u"<td align='right'>48.2%</td>\r\n</tr>\r\n</table>\r\n</body></html>"_s;
+                         u"<td align='right'>48.2%</td>\r\n<td><45%</td>\r\n</tr>\r\n</table>\r\n</body></html>"_s;
 
 QStringList pageSetupValues(SettingsStore &store)
 {
@@ -130,8 +130,9 @@ void TestPrintWindow::showsSetsUpAndPrintsThePage()
     window.showPage(writePage(), u"1/7/25 to 30/6/26"_s);
     QCOMPARE(window.windowTitle(), u"Page Preview"_s);
     QCOMPARE(window.txtHeader()->text(), u"1/7/25 to 30/6/26"_s);
-    // The mark-up in the cell is rendered, not shown as text.
+    // The mark-up in the cell is rendered, not shown as text; an at-most benchmark is text.
     QVERIFY(window.ieFrame()->toPlainText().contains(u"Panel labour gross"_s));
+    QVERIFY(window.ieFrame()->toPlainText().contains(u"<45%"_s));
     QMarginsF margins;
     window.setPageSetupQuestion([&](QPrinter &printer, QWidget *) {
         margins = printer.pageLayout().margins(QPageLayout::Inch);
