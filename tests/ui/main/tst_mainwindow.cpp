@@ -317,17 +317,13 @@ void TestMainWindow::produceShowsTheFiguresAndTheNextUserNothingOfThem()
     QVERIFY(!window->itemExport()->isEnabled());
     window->exportGrid();
     QCOMPARE(m_workspace->prompter().messages().last().title, u"Export"_s);
-    QString figure; // one of manager's figures on a line workshop sees
-    for (int r = 1; r <= shown.rowCount() && figure.isEmpty(); ++r) {
-        if (!window->tabView()->lstGrid()->isRowHidden(r - 1))
-            figure = shown.cellText(r, shown.columnIndex(u"value"_s));
-    }
-    QVERIFY(!figure.isEmpty());
     whenModalOpens<PrintWindow>([&](PrintWindow &print) {
         const QString page =
             FileOperations::readTextFile(m_workspace->context().settings().tempHtmlFile);
         QVERIFY(!page.contains(u"'>"_s + label + u"</td>"_s));
-        QVERIFY(!page.contains(figure));
+        for (int r = 1; r <= shown.rowCount(); ++r) // none of manager's figures
+            QVERIFY(shown.cellText(r, value + 1).isEmpty() ||
+                    !page.contains(shown.cellText(r, value + 1)));
         QCOMPARE(print.txtHeader()->text(), u"Summary"_s);
     });
     window->print();
