@@ -88,8 +88,10 @@ std::optional<Remembered> remembered(const SettingsStore &store, int currentYear
     }
     for (auto [name, year] :
          {std::pair{u"Y1"_s, &choice.firstYear}, std::pair{u"Y2"_s, &choice.lastYear}}) {
+        // A remembered year passes the same limits as a typed one; the current year stands in
+        // for one that does not, as for one too short to be a year.
         *year = store.readSetting(name, {}, thisYear);
-        if (year->size() < 4)
+        if (!isValidYear(*year, currentYear))
             *year = thisYear;
     }
     return choice;

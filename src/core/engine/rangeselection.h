@@ -36,7 +36,7 @@ QString invalidYearMessage(int currentYear);
 inline const QString InvalidYearTitle = QStringLiteral("Invalid Year");
 
 // The choice remembered in M1, M2, Y1 and Y2: January of the current year when nothing is
-// remembered; a month that is not a number is January, a year shorter than four characters
+// remembered; a month that is not a number is January, a year outside the typed years' limits
 // the current year. A remembered month outside 1 to 12 gives nothing.
 struct Remembered
 {

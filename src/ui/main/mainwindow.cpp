@@ -7,7 +7,6 @@
 #include "app/webpages.h"
 #include "report/gridexportcommand.h"
 #include "report/gridreport.h"
-#include "report/printwindow.h"
 #include "setup/hourlyratesdialog.h"
 #include "setup/programsetupdialog.h"
 #include "users/useraccountsdialog.h"
@@ -55,6 +54,7 @@ MainWindow::MainWindow(AppContext &context, Prompter &prompter, QWidget *parent)
     : QMainWindow(parent)
     , m_context(context)
     , m_prompter(prompter)
+    , m_later(prompter, *this)
     , m_endProgram([] { QCoreApplication::exit(0); })
 {
     setObjectName(u"frmMain"_s);
@@ -250,7 +250,7 @@ void MainWindow::updateLoginState()
     m_itemLogoff->setEnabled(login.loggedIn);
     m_itemProduce->setEnabled(login.loggedIn);
     m_itemPrint->setEnabled(login.loggedIn);
-    m_itemExport->setEnabled(login.loggedIn);
+    m_itemExport->setEnabled(login.loggedIn && m_ownFigures);
 }
 
 void MainWindow::login(const QString &userName, const QString &password)
@@ -264,18 +264,25 @@ void MainWindow::login(const QString &userName, const QString &password)
     }
     m_lblLoggedIn->setText(u"Welcome, "_s + m_context.loginState().currentUser);
     m_lblActiveUsers->setText(UserCounter::loggedInText(*count));
+    m_ownFigures = false;
     updateLoginState();
     selectTab(TabViewBuilder::SummaryTab);
 }
 
 bool MainWindow::logoff(bool reset)
 {
-    if (!ContextWiring::loginSession(m_context).logoff(reset))
+    return endSession(reset, m_prompter);
+}
+
+bool MainWindow::endSession(bool reset, Prompter &prompter)
+{
+    if (!LoginSession(m_context.mainDatabase(), prompter, m_context.loginState()).logoff(reset))
         return false;
     if (!reset)
         return true;
     // The next user sees nothing of this one's session.
     closeSessionWindows();
+    m_ownFigures = false;
     m_tabView->clear();
     updateLoginState();
     m_lblLoggedIn->clear();
@@ -287,14 +294,12 @@ bool MainWindow::logoff(bool reset)
 
 void MainWindow::closeSessionWindows()
 {
-    // The innermost first: a print window may stand over the comparison window.
+    // The innermost first: a print window may stand over the comparison window. A setup
+    // dialog left open would let the next person change what only this user may.
     const QList<QDialog *> dialogs = findChildren<QDialog *>();
     for (auto it = dialogs.crbegin(); it != dialogs.crend(); ++it) {
-        QDialog *dialog = *it;
-        if (dialog->isVisible() &&
-            (qobject_cast<CompareWindow *>(dialog) || qobject_cast<PrintWindow *>(dialog) ||
-             qobject_cast<DrillDownWindow *>(dialog)))
-            dialog->reject();
+        if ((*it)->isVisible())
+            (*it)->reject();
     }
 }
 
@@ -312,6 +317,8 @@ void MainWindow::produce()
     if (ProduceCommand(m_context).produce(m_dateRange->selection()) !=
         ProduceCommand::Outcome::Produced)
         return;
+    m_ownFigures = true;
+    m_itemExport->setEnabled(true);
     selectTab(m_currentTab);
     updateToDateNote();
     if (m_chkCompare->isChecked()) {
@@ -332,11 +339,20 @@ void MainWindow::updateToDateNote()
 
 void MainWindow::print()
 {
-    GridReport::printGrid(m_context, this, *m_tabView);
+    GridReport::printGrid(m_context, this, *m_tabView,
+                          m_ownFigures ? GridReport::Figures::Shown
+                                       : GridReport::Figures::Withheld);
 }
 
 void MainWindow::exportGrid()
 {
+    // Until this user has produced, the data set holds someone else's figures and range.
+    if (!m_ownFigures) {
+        m_prompter.message(
+            u"Produce the KPIs first: there are no figures of yours to export yet."_s, u"Export"_s,
+            Prompter::Icon::Exclamation);
+        return;
+    }
     GridExportCommand::run(m_context, this, *m_tabView);
 }
 
@@ -365,11 +381,11 @@ void MainWindow::pollUsers()
     if (!m_context.mainDatabase().isConnected())
         return;
     const UserPoll::Result result =
-        m_poll.tick(ConfigValues(m_context.mainDatabase(), m_prompter), m_context.isBusy());
+        m_poll.tick(ConfigValues(m_context.mainDatabase(), m_later), m_context.isBusy());
     m_lblActiveUsers->setText(UserCounter::loggedInText(result.activeUsers));
     switch (result.action) {
     case UserPoll::Action::Logoff:
-        if (!logoff(true))
+        if (!endSession(true, m_later))
             break;
         tellLater(u"You have been logged off due to a network request that requires all users "
                   u"to logoff!"_s);
@@ -379,7 +395,7 @@ void MainWindow::pollUsers()
         m_endProgram();
         break;
     case UserPoll::Action::Disconnect:
-        logoff(true);
+        endSession(true, m_later);
         m_picLogin->hide();
         disconnectMainDatabase(m_context);
         tellLater(u"You have been disconnected due to a network request that requires all users "
@@ -392,11 +408,7 @@ void MainWindow::pollUsers()
 
 void MainWindow::tellLater(const QString &text)
 {
-    // Not from inside the poll: a timer does not fire again while its own slot runs, so a box
-    // opened here would stop this copy's poll, and the withdrawal of the request, until OK.
-    QTimer::singleShot(0, this, [this, text] {
-        m_prompter.message(text, u"Network Request"_s, Prompter::Icon::Information);
-    });
+    m_later.message(text, u"Network Request"_s, Prompter::Icon::Information);
 }
 
 void MainWindow::resetUserCounter()
@@ -428,6 +440,13 @@ void MainWindow::updateClock()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // A load waiting for its source in an event loop would lose the source and the database
+    // under it; the window closes once the load is over, as the poll's requests wait too.
+    if (!m_shutDown && m_context.isBusy()) {
+        event->ignore();
+        QTimer::singleShot(100, this, &QWidget::close);
+        return;
+    }
     if (!m_shutDown) {
         m_shutDown = true;
         m_tmrUsers->stop();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "daterangechooser.h"
+#include "laterprompter.h"
 #include "loginpanel.h"
 #include "users/userpoll.h"
 
@@ -88,14 +89,21 @@ private:
     void restoreSelection();
     void updateLoginState();
     void updateClock();
+    // Logging off with the messages of the log-off shown by the given prompter.
+    bool endSession(bool reset, Prompter &prompter);
     void tellLater(const QString &text);
     void updateToDateNote();
-    // The comparison and print windows show the session's lines; they close with it.
+    // Every dialog the session opened (the comparison, print and setup windows) closes with it.
     void closeSessionWindows();
 
     AppContext &m_context;
     Prompter &m_prompter;
+    // What the poll has to say waits until the poll has returned.
+    LaterPrompter m_later;
     UserPoll m_poll;
+    // Whether the period data set holds figures this session produced, rather than a
+    // previous user's or the cache's.
+    bool m_ownFigures = false;
     int m_currentTab = 0;
 
     QStackedWidget *m_pages = nullptr;

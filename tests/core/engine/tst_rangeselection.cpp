@@ -113,6 +113,8 @@ void TestRangeSelection::remembered_data()
                                       << QStringList{u"7"_s, u"6"_s, u"2025"_s, u"2026"_s};
     QTest::newRow("month not a number") << QStringList{u"x"_s, u"11"_s, u"2024"_s, u"24"_s}
                                         << QStringList{u"1"_s, u"12"_s, u"2024"_s, u"2026"_s};
+    QTest::newRow("years outside the limits") << QStringList{u"3"_s, u"4"_s, u"1949"_s, u"2099"_s}
+                                              << QStringList{u"4"_s, u"5"_s, u"2026"_s, u"2026"_s};
     QTest::newRow("month out of range")
         << QStringList{u"12"_s, u"0"_s, u"2024"_s, u"2024"_s} << QStringList();
 }

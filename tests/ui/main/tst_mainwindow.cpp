@@ -14,6 +14,7 @@
 #include "views/grapharea.h"
 #include "views/gridview.h"
 #include "views/kpitabview.h"
+#include "views/tabviewbuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void yearIsCheckedBeforeUse_data();
     void yearIsCheckedBeforeUse();
     void clockFormat();
+    void typeAheadThenNetworkRequests_data();
     void typeAheadThenNetworkRequests();
     void produceShowsTheFiguresAndTheNextUserNothingOfThem();
     void loginFollowsTheAccount_data();
@@ -87,6 +89,7 @@ void TestMainWindow::yearIsCheckedBeforeUse_data()
     const QString produced = u"Cannot Produce KPI's"_s;
     QTest::newRow("F5 produces") << u"2005"_s << u"F5"_s << produced;
     QTest::newRow("Ctrl+Return produces") << u"2005"_s << u"Ctrl+Return"_s << produced;
+    QTest::newRow("Ctrl+P prints") << u"2005"_s << u"Ctrl+P"_s << QString();
     QTest::newRow("F5 with 1949") << u"1949"_s << u"F5"_s << u"Invalid Year"_s;
     QTest::newRow("menu with 19") << u"19"_s << u"menu"_s << u"Invalid Year"_s;
     QTest::newRow("step button with 1949") << u"1949"_s << u"step"_s << u"Invalid Year"_s;
@@ -112,6 +115,9 @@ void TestMainWindow::yearIsCheckedBeforeUse()
     QCOMPARE(box->count(), 21); // a typed year is not added to the list
     m_workspace->prompter().clearMessages();
     QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    bool printed = false;
+    if (action == u"Ctrl+P"_s)
+        whenModalOpens<PrintWindow>([&](PrintWindow &) { printed = true; });
     if (action == u"menu"_s)
         window->itemProduce()->trigger();
     else if (action == u"step"_s)
@@ -127,7 +133,8 @@ void TestMainWindow::yearIsCheckedBeforeUse()
     QTest::qWait(20);
     QCOMPARE(m_workspace->prompter().messages().size(), title.isEmpty() ? 0 : 1);
     QCOMPARE(m_workspace->prompter().messages().value(0).title, title);
-    QCOMPARE(box->hasFocus(), action != u"Tab"_s);
+    QCOMPARE(printed, action == u"Ctrl+P"_s);
+    QCOMPARE(box->hasFocus() || printed, action != u"Tab"_s);
 }
 
 void TestMainWindow::clockFormat()
@@ -138,8 +145,19 @@ void TestMainWindow::clockFormat()
              u"Tuesday, 1 Sep 2026 12:07 AM"_s);
 }
 
+void TestMainWindow::typeAheadThenNetworkRequests_data()
+{
+    QTest::addColumn<bool>("countable"); // whether the counter takes this copy's log-off
+    QTest::addColumn<QString>("ending"); // a shutdown request over a dialog, or a close
+    QTest::newRow("log-off counted, shutdown over a dialog") << true << u"dialog"_s;
+    QTest::newRow("log-off refused, shutdown over the comparison") << false << u"compare"_s;
+    QTest::newRow("closed while a load waits") << true << u"close"_s;
+}
+
 void TestMainWindow::typeAheadThenNetworkRequests()
 {
+    QFETCH(bool, countable);
+    QFETCH(QString, ending);
     QVERIFY(connectWorkspace());
     addUser(u"Anna"_s);
     addUser(u"Bob"_s);
@@ -160,35 +178,60 @@ void TestMainWindow::typeAheadThenNetworkRequests()
     window->login(u"bob"_s, u"pw"_s);
     const ConfigValues config(m_workspace->context().mainDatabase(), m_workspace->prompter());
     bool withdrawnWhileOpen = false;
+    const QString told = countable ? u"Network Request"_s : u"Logoff Error"_s;
     m_workspace->prompter().setWhileShown([&](const RecordingPrompter::Message &message) {
-        if (message.title != u"Network Request"_s)
+        if (!message.title.startsWith(told))
             return;
         // The box stays open for two polls at most; this copy's own poll must withdraw the
         // request meanwhile.
         withdrawnWhileOpen = QTest::qWaitFor([&] { return config.getConfigValue(5).isEmpty(); },
                                              2 * UserPoll::IntervalMs + 500);
     });
+    QDialog setup(window.get()); // whatever the user has open goes with the session
+    setup.show();
     m_workspace->prompter().scriptAnswer(Prompter::Answer::Yes);
     window->resetUserCounter();
     QCOMPARE(config.getConfigValue(5), u"Logoff"_s);
+    QSqlQuery sql(m_workspace->context().mainDatabase().database());
+    if (!countable) { // the counter refuses the write, the request's row does not
+        QVERIFY(sql.exec(u"UPDATE Config SET Value = '1' WHERE ID = 4"_s));
+        QVERIFY(sql.exec(u"CREATE TRIGGER Locked BEFORE UPDATE ON Config WHEN NEW.ID = 4 "
+                         u"BEGIN SELECT RAISE(ABORT, 'locked'); END"_s));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(withdrawnWhileOpen, 3 * UserPoll::IntervalMs);
     m_workspace->prompter().setWhileShown({});
-    QVERIFY(!m_workspace->context().loginState().loggedIn);
-    QCOMPARE(config.getConfigValue(4), u"0"_s);
+    QCOMPARE(m_workspace->context().loginState().loggedIn, !countable);
+    QCOMPARE(setup.isVisible(), !countable);
+    QCOMPARE(config.getConfigValue(4), countable ? u"0"_s : u"1"_s);
 
+    if (ending == u"close"_s) { // the load keeps its source and database until it ends
+        {
+            const BusyState::Scope loading(m_workspace->context().busyState());
+            QVERIFY(!window->close());
+            QVERIFY(window->isVisible() && m_workspace->context().mainDatabase().isConnected());
+        }
+        QTRY_VERIFY(!m_workspace->context().mainDatabase().isConnected());
+        QVERIFY(!window->isVisible());
+        return;
+    }
     // A shutdown request ends the program, even while a dialog runs its own event loop.
-    QDialog dialog(window.get());
+    std::unique_ptr<QDialog> dialog;
+    if (ending == u"compare"_s)
+        dialog = std::make_unique<CompareWindow>(m_workspace->context(),
+                                                 ComparisonRanges::Kind::Years, 1, window.get());
+    else
+        dialog = std::make_unique<QDialog>(window.get());
     bool ended = false;
     window->setProgramEnd([&] {
         ended = true;
-        dialog.reject();
+        dialog->reject();
     });
     QCOMPARE(ConfigValues(m_workspace->context().mainDatabase(), m_workspace->prompter())
                  .setConfigValue(5, u"Shutdown"_s),
              std::nullopt);
     QTimer::singleShot(0, window.get(), &MainWindow::pollUsers);
-    QTimer::singleShot(10000, &dialog, &QDialog::reject);
-    dialog.exec();
+    QTimer::singleShot(10000, dialog.get(), &QDialog::reject);
+    dialog->exec();
     QVERIFY(ended);
     QVERIFY(!window->isVisible());
     // Shut down in order: the database is closed.
@@ -269,16 +312,28 @@ void TestMainWindow::produceShowsTheFiguresAndTheNextUserNothingOfThem()
 
     window->login(u"workshop"_s, u"panel1"_s);
     showsOnlyAllowed(*window->tabView());
-    whenModalOpens<PrintWindow>([&](PrintWindow &) {
-        QVERIFY(!FileOperations::readTextFile(m_workspace->context().settings().tempHtmlFile)
-                     .contains(u"'>"_s + label + u"</td>"_s));
+    // Until workshop produces, the figures and the range are manager's: neither is exported
+    // nor printed.
+    QVERIFY(!window->itemExport()->isEnabled());
+    window->exportGrid();
+    QCOMPARE(m_workspace->prompter().messages().last().title, u"Export"_s);
+    whenModalOpens<PrintWindow>([&](PrintWindow &print) {
+        const QString page =
+            FileOperations::readTextFile(m_workspace->context().settings().tempHtmlFile);
+        QVERIFY(!page.contains(u"'>"_s + label + u"</td>"_s));
+        for (int r = 1; r <= shown.rowCount(); ++r) // none of manager's figures
+            QVERIFY(shown.cellText(r, value + 1).isEmpty() ||
+                    !page.contains(shown.cellText(r, value + 1)));
+        QCOMPARE(print.txtHeader()->text(), u"Summary"_s);
     });
     window->print();
     whenModalOpens<CompareWindow>([&](CompareWindow &compare) {
         QTRY_VERIFY_WITH_TIMEOUT(!compare.isLoading(), 60000);
+        compare.selectTab(TabViewBuilder::SummaryTab); // the tab with a graph
         showsOnlyAllowed(*compare.tabView());
     });
     window->produce();
+    QVERIFY(window->itemExport()->isEnabled());
 }
 
 void TestMainWindow::loginFollowsTheAccount_data()
@@ -329,10 +384,15 @@ void TestMainWindow::loginFollowsTheAccount()
     QSqlQuery sql(m_workspace->context().mainDatabase().database());
     QVERIFY(sql.exec(u"ALTER TABLE Config RENAME TO Gone"_s));
     const bool builtIn = welcome == u"sysop"_s;
+    const int rows = window->tabView()->grid().rowCount();
+    QVERIFY(rows > 0);
     QCOMPARE(window->logoff(true), builtIn);
     if (!builtIn) {
         QVERIFY(messages.last().title.startsWith(u"Logoff Error"_s));
         QCOMPARE(window->lblActiveUsers()->text(), counted);
+        QCOMPARE(window->lblLoggedIn()->text(), u"Welcome, "_s + welcome);
+        QCOMPARE(window->tabView()->grid().rowCount(), rows);
+        QVERIFY(m_workspace->context().loginState().loggedIn);
         QVERIFY(window->itemLogoff()->isEnabled());
     }
     QVERIFY(sql.exec(u"ALTER TABLE Gone RENAME TO Config"_s));
