@@ -250,7 +250,7 @@ void MainWindow::updateLoginState()
     m_itemLogoff->setEnabled(login.loggedIn);
     m_itemProduce->setEnabled(login.loggedIn);
     m_itemPrint->setEnabled(login.loggedIn);
-    m_itemExport->setEnabled(login.loggedIn && m_ownFigures);
+    m_itemExport->setEnabled(login.loggedIn);
 }
 
 void MainWindow::login(const QString &userName, const QString &password)
@@ -264,7 +264,6 @@ void MainWindow::login(const QString &userName, const QString &password)
     }
     m_lblLoggedIn->setText(u"Welcome, "_s + m_context.loginState().currentUser);
     m_lblActiveUsers->setText(UserCounter::loggedInText(*count));
-    m_ownFigures = false;
     updateLoginState();
     selectTab(TabViewBuilder::SummaryTab);
 }
@@ -282,7 +281,6 @@ bool MainWindow::endSession(bool reset, Prompter &prompter)
         return true;
     // The next user sees nothing of this one's session.
     closeSessionWindows();
-    m_ownFigures = false;
     m_tabView->clear();
     updateLoginState();
     m_lblLoggedIn->clear();
@@ -317,8 +315,6 @@ void MainWindow::produce()
     if (ProduceCommand(m_context).produce(m_dateRange->selection()) !=
         ProduceCommand::Outcome::Produced)
         return;
-    m_ownFigures = true;
-    m_itemExport->setEnabled(true);
     selectTab(m_currentTab);
     updateToDateNote();
     if (m_chkCompare->isChecked()) {
@@ -339,20 +335,11 @@ void MainWindow::updateToDateNote()
 
 void MainWindow::print()
 {
-    GridReport::printGrid(m_context, this, *m_tabView,
-                          m_ownFigures ? GridReport::Figures::Shown
-                                       : GridReport::Figures::Withheld);
+    GridReport::printGrid(m_context, this, *m_tabView);
 }
 
 void MainWindow::exportGrid()
 {
-    // Until this user has produced, the data set holds someone else's figures and range.
-    if (!m_ownFigures) {
-        m_prompter.message(
-            u"Produce the KPIs first: there are no figures of yours to export yet."_s, u"Export"_s,
-            Prompter::Icon::Exclamation);
-        return;
-    }
     GridExportCommand::run(m_context, this, *m_tabView);
 }
 

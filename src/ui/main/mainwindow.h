@@ -101,9 +101,6 @@ private:
     // What the poll has to say waits until the poll has returned.
     LaterPrompter m_later;
     UserPoll m_poll;
-    // Whether the period data set holds figures this session produced, rather than a
-    // previous user's or the cache's.
-    bool m_ownFigures = false;
     int m_currentTab = 0;
 
     QStackedWidget *m_pages = nullptr;

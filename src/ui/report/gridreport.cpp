@@ -58,14 +58,8 @@ void showGridReport(AppContext &context, QWidget *owner, const GridModel &grid,
     PrintWindow::loadPage(context, owner, page, title);
 }
 
-void printGrid(AppContext &context, QWidget *owner, KpiTabView &view, Figures figures)
+void printGrid(AppContext &context, QWidget *owner, KpiTabView &view)
 {
-    if (figures == Figures::Withheld) {
-        const QString tab = TabViewBuilder::tabCaptions().value(view.currentTab()).remove(u'&');
-        showGridReport(context, owner, view.grid(),
-                       u"id,value,value1,value2,value3,value4,variant,average"_s, tab, QString());
-        return;
-    }
     const QString picture = graphPicture(context, view);
     showGridReport(context, owner, view.grid(), u"id"_s, pageTitle(context, view), picture);
 }

@@ -23,11 +23,7 @@ QString pageTitle(AppContext &context, const KpiTabView &view);
 QString graphPicture(AppContext &context, KpiTabView &view);
 void showGridReport(AppContext &context, QWidget *owner, const GridModel &grid,
                     const QString &exclusions, const QString &title, const QString &picturePath);
-// Withheld: the figures the window shows are not the person's own (they were produced before
-// this user logged in), so the page shows the lines alone, without figures, graph or range.
-enum class Figures { Shown, Withheld };
 // The Print command of a KPI window: its grid, and its graph when it shows one.
-void printGrid(AppContext &context, QWidget *owner, KpiTabView &view,
-               Figures figures = Figures::Shown);
+void printGrid(AppContext &context, QWidget *owner, KpiTabView &view);
 
 } // namespace GridReport
