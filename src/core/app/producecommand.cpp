@@ -77,14 +77,10 @@ ProduceCommand::Outcome ProduceCommand::produce(const Selection &selection, Reme
         return Outcome::InvalidRange;
     }
 
-    // Another copy may have changed the rates or the Fields since this one last read them.
-    if (const auto error = m_context.mainDatabase().rereadForProduce()) {
-        ErrorReporter(m_context.prompter())
-            .reportError(error->number, error->description, u"Produce"_s);
-        return Outcome::Failed;
-    }
     data.setCurrentSlot(0);
-    ContextWiring::rangeLoader(m_context).loadDateRange(start, end);
+    // A range whose figures did not all load is not remembered for the next start.
+    if (!ContextWiring::rangeLoader(m_context).loadDateRange(start, end))
+        return Outcome::Failed;
 
     if (remember == Remember::Nothing)
         return Outcome::Produced;

@@ -16,7 +16,7 @@
 void shutDown(AppContext &context)
 {
     const PeriodDataSet::Slot &slot0 = context.periodDataSet().slot(0);
-    if (!slot0.isEmpty() && !context.periodDataSet().isFilling(0) &&
+    if (!slot0.isEmpty() && !context.periodDataSet().isIncomplete(0) &&
         !context.settings().cacheFile.isEmpty())
         CacheFile::write(context.settings().cacheFile, slot0);
 

@@ -42,7 +42,7 @@ void MainDatabase::requeryFields()
         tab.requery();
 }
 
-std::optional<DbError> MainDatabase::rereadForProduce()
+std::optional<DbError> MainDatabase::rereadSetup()
 {
     // Fresh copies are read and only put in place once all of them are, so that a failure
     // leaves what the views show untouched. Record sets never opened stay so.
@@ -56,6 +56,8 @@ std::optional<DbError> MainDatabase::rereadForProduce()
             fresh.emplace_back(&tab, RecordSet(database(), tab.sql(), RecordSet::Access::ReadOnly));
     }
 
+    if (fresh.empty())
+        return std::nullopt;
     DatabaseTransaction snapshot(database(), DatabaseTransaction::Kind::Read);
     if (snapshot.beginError())
         return snapshot.beginError();

@@ -6,7 +6,44 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A cache holds one entry per computed or mapped Field of one load; no Fields table comes
+// near this many, and no line the writer makes is longer (an ID, two numbers written in
+// their shortest form, a type code).
+constexpr qint64 MostEntries = 50'000;
+constexpr qint64 LongestLine = 80;
+
+// Each field as the writer writes it: a whole number, a number or empty text, a whole number.
+// The fifth field on is never read.
+bool isNumber(const QString &text, bool whole, bool mayBeEmpty)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return mayBeEmpty;
+    bool ok = false;
+    if (whole)
+        trimmed.toLongLong(&ok);
+    else
+        trimmed.toDouble(&ok);
+    return ok;
+}
+
+// At most a few dozen characters of the text, for a message.
+QString excerpt(const QString &text)
+{
+    constexpr qsizetype Shown = 40;
+    return text.size() <= Shown ? text : text.left(Shown) + u"…"_s;
+}
+
+} // namespace
+
 namespace CacheFile {
+
+qint64 largestFile()
+{
+    return MostEntries * LongestLine;
+}
 
 std::optional<ReadProblem> read(const QString &path, PeriodDataSet::Slot &slot)
 {
@@ -17,7 +54,15 @@ std::optional<ReadProblem> read(const QString &path, PeriodDataSet::Slot &slot)
         return ReadProblem{
             u"The cache file '%1' cannot be read: %2"_s.arg(path, file.errorString())};
 
-    const QString text = QString::fromUtf8(file.readAll());
+    // Read no further than a cache can reach: the size a file claims may not be what it gives.
+    const QByteArray content = file.read(largestFile() + 1);
+    if (content.size() > largestFile()) {
+        return ReadProblem{
+            u"The cache file '%1' is larger than any cache of figures (%2 bytes)."_s.arg(path).arg(
+                largestFile()),
+            true};
+    }
+    const QString text = QString::fromUtf8(content);
     const QStringList lines = QString(text).replace(u"\r\n"_s, u"\n"_s).split(u'\n');
     int lineNumber = 0;
     for (const QString &line : lines) {
@@ -29,6 +74,14 @@ std::optional<ReadProblem> read(const QString &path, PeriodDataSet::Slot &slot)
             return ReadProblem{
                 u"Line %1 of the cache file '%2' has fewer than four fields."_s.arg(lineNumber)
                     .arg(path),
+                true};
+        }
+        const bool numbers = isNumber(fields[0], true, false) && isNumber(fields[1], false, true) &&
+                             isNumber(fields[2], false, true) && isNumber(fields[3], true, false);
+        if (!numbers) {
+            return ReadProblem{
+                u"Line %1 of the cache file '%2' holds '%3' where numbers belong."_s.arg(lineNumber)
+                    .arg(path, excerpt(fields.mid(0, 4).join(u' '))),
                 true};
         }
         slot.fieldIds << fields[0];

@@ -19,8 +19,13 @@ struct ReadProblem
     bool damaged = false;
 };
 
-// Appends the file's entries to the slot. Blank lines are skipped; a line with fewer than
-// four fields is an error, described in the result. A missing file adds nothing.
+// The size no cache of figures reaches; a larger file is damaged and is not read.
+qint64 largestFile();
+
+// Appends the file's entries to the slot. Blank lines are skipped; a
+// line with fewer than four fields, or with anything but numbers where the writer writes
+// them, and a file larger than any cache are damage, described in the result. A missing
+// file adds nothing.
 std::optional<ReadProblem> read(const QString &path, PeriodDataSet::Slot &slot);
 
 // Moves a damaged cache out of the way, keeping it beside under a name with the moment, such

@@ -75,9 +75,11 @@ public:
     Slot &current() { return m_slots.at(m_current); }
     const Slot &current() const { return m_slots.at(m_current); }
     void clearCurrent() { current() = Slot(); }
-    // A slot the loader is filling holds only part of a load: it is never kept as the cache.
-    bool isFilling(int slot) const { return m_filling.at(slot); }
-    void setFilling(int slot, bool filling) { m_filling.at(slot) = filling; }
+    // A slot the loader is filling, or whose load was cut short (the database closed under
+    // it), holds only part of a load: it is never kept as the cache. It stays so until a load
+    // of the slot runs to its end.
+    bool isIncomplete(int slot) const { return m_incomplete.at(slot); }
+    void setIncomplete(int slot, bool incomplete) { m_incomplete.at(slot) = incomplete; }
 
     Range range(int slot) const { return m_ranges.at(slot); }
     void setRange(int slot, const Range &range) { m_ranges.at(slot) = range; }
@@ -110,6 +112,6 @@ private:
     const NumberFormat &m_numberFormat;
     std::array<Slot, SlotCount> m_slots;
     std::array<Range, SlotCount> m_ranges;
-    std::array<bool, SlotCount> m_filling{};
+    std::array<bool, SlotCount> m_incomplete{};
     quint8 m_current = 0;
 };

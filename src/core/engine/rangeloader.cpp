@@ -5,6 +5,7 @@
 #include "perioddataset.h"
 
 #include "common/busystate.h"
+#include "common/errorreporter.h"
 #include "common/numberformat.h"
 #include "common/prompter.h"
 #include "database/maindatabase.h"
@@ -79,14 +80,25 @@ double RangeLoader::hourlyRate(int recordId)
     return rate.isNull() ? 0.0 : m_numbers.toNumber(rate);
 }
 
-void RangeLoader::loadSlot(int slot, const QDate &start, const QDate &end)
+bool RangeLoader::readSetup()
 {
-    loadSlots({{slot, start, end}}, {});
+    if (const auto error = m_database.rereadSetup()) {
+        ErrorReporter(m_prompter).reportError(error->number, error->description, u"Produce"_s);
+        return false;
+    }
+    return true;
 }
 
-void RangeLoader::loadSlots(const QList<SlotRange> &slots,
+bool RangeLoader::loadSlot(int slot, const QDate &start, const QDate &end)
+{
+    return loadSlots({{slot, start, end}}, {});
+}
+
+bool RangeLoader::loadSlots(const QList<SlotRange> &slots,
                             const std::function<bool(int slot)> &between)
 {
+    if (!readSetup())
+        return false;
     QList<AccountingSource::PlannedLoad> loads;
     if (m_source) {
         for (const SlotRange &range : slots)
@@ -96,17 +108,21 @@ void RangeLoader::loadSlots(const QList<SlotRange> &slots,
     for (const SlotRange &range : slots) {
         m_data.setRange(range.slot, {range.start, range.end});
         m_data.setCurrentSlot(quint8(range.slot));
-        fill(range.start, range.end);
+        if (!fill(range.start, range.end))
+            return false;
         if (between && !between(range.slot))
-            return;
+            return true;
     }
+    return true;
 }
 
-void RangeLoader::loadDateRange(const QDate &start, const QDate &end)
+bool RangeLoader::loadDateRange(const QDate &start, const QDate &end)
 {
+    if (!readSetup())
+        return false;
     const LoadPlan plan(m_source, m_source ? QList{plannedLoad(start, end)}
                                            : QList<AccountingSource::PlannedLoad>{});
-    fill(start, end);
+    return fill(start, end);
 }
 
 AccountingSource::PlannedLoad RangeLoader::plannedLoad(const QDate &start, const QDate &end)
@@ -122,25 +138,33 @@ AccountingSource::PlannedLoad RangeLoader::plannedLoad(const QDate &start, const
     return load;
 }
 
-void RangeLoader::fill(const QDate &start, const QDate &end)
+bool RangeLoader::fill(const QDate &start, const QDate &end)
 {
     const BusyPointer busyPointer(m_prompter);
     const BusyState::Scope busy(m_busy);
     const int daySpan = int(start.daysTo(end));
     const int working = workingDays(start, end);
     const bool beyondPeriod = outOfRange(start, end);
+    const bool connected = m_database.isConnected();
 
     PeriodDataSet &data = m_data;
     const int slot = data.currentSlot();
     data.clearCurrent();
-    data.setFilling(slot, true);
+    data.setIncomplete(slot, true);
     if (!beyondPeriod)
         loadAccountFigures(start, end);
 
     AccountingSource *source = m_source;
     const int jobs = source ? source->jobsCount(start, end) : 0;
     computeFormulas(daySpan, working, jobs);
-    data.setFilling(slot, false);
+    // Closed under the load, the Fields ended it early: the figures so far are only part of
+    // the range and would pass for all of it.
+    if (connected && !m_database.isConnected()) {
+        data.slot(slot) = PeriodDataSet::Slot();
+        return false;
+    }
+    data.setIncomplete(slot, false);
+    return true;
 }
 
 bool RangeLoader::outOfRange(const QDate &start, const QDate &end)

@@ -25,9 +25,13 @@ public:
     RangeLoader(PeriodDataSet &data, MainDatabase &database, AccountingSource *source,
                 Prompter &prompter, const NumberFormat &numbers, BusyState &busy);
 
-    void loadDateRange(const QDate &start, const QDate &end);
+    // Every load first reads the rates and the Fields again, all from one state of the
+    // database, so that what another copy saved meanwhile counts and never half of it. The
+    // loads return false when that read failed (reported, nothing loaded) or when the
+    // database was closed under a load: such a slot is left empty and incomplete.
+    bool loadDateRange(const QDate &start, const QDate &end);
     // Records the range as the slot's, makes the slot current and loads it.
-    void loadSlot(int slot, const QDate &start, const QDate &end);
+    bool loadSlot(int slot, const QDate &start, const QDate &end);
 
     struct SlotRange
     {
@@ -37,7 +41,7 @@ public:
     };
     // Loads the slots one after another as loadSlot does, with the source told of all of them
     // first. After each load `between` runs (may be empty); false from it ends the run.
-    void loadSlots(const QList<SlotRange> &slots, const std::function<bool(int slot)> &between);
+    bool loadSlots(const QList<SlotRange> &slots, const std::function<bool(int slot)> &between);
 
     // Days from start to end whose weekday is Monday to Friday, both ends included.
     static int workingDays(const QDate &start, const QDate &end);
@@ -46,7 +50,9 @@ public:
 
 private:
     AccountingSource::PlannedLoad plannedLoad(const QDate &start, const QDate &end);
-    void fill(const QDate &start, const QDate &end);
+    bool readSetup();
+    // False when the load was cut short.
+    bool fill(const QDate &start, const QDate &end);
     bool outOfRange(const QDate &start, const QDate &end);
     void loadAccountFigures(const QDate &start, const QDate &end);
     void computeFormulas(int daySpan, int workingDays, int jobs);

@@ -142,7 +142,7 @@ void CompareWindow::loadPeriods()
         slots << RangeLoader::SlotRange{slot, ranges[slot - 1].start, ranges[slot - 1].end};
     if (!slots.isEmpty())
         showColumn(1);
-    ContextWiring::rangeLoader(m_context).loadSlots(slots, [&](int slot) {
+    const bool complete = ContextWiring::rangeLoader(m_context).loadSlots(slots, [&](int slot) {
         m_shpProgress->resize(int(std::lround(step * slot)), ProgressHeight);
         // The window is modal: only its own repaints and input run here.
         QCoreApplication::processEvents();
@@ -155,6 +155,12 @@ void CompareWindow::loadPeriods()
     if (m_unloaded)
         return;
     data.setCurrentSlot(0);
+    // What went wrong has been reported; the earlier periods would show figures of another
+    // load or of none.
+    if (!complete) {
+        reject();
+        return;
+    }
     QStringList periods;
     for (int slot = int(ranges.size()); slot >= 0; --slot)
         periods << m_tabView->periodName(slot);

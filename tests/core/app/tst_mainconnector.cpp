@@ -6,6 +6,7 @@
 #include "common/numberformat.h"
 #include "database/configvalues.h"
 #include "database/schemacheck.h"
+#include "engine/cachefile.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -112,24 +113,42 @@ void TestMainConnector::cacheFile_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QStringList>("ids");
     QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("damage"); // how the report names it
 
+    const QString tooFew = u"fewer than four fields"_s;
+    const QString notNumbers = u"where numbers belong"_s;
     QTest::newRow("two lines") << QByteArray("79\t1234.5\t1234.5\t0\r\n104\t\t\t1\r\n") << QString()
                                << QStringList{u"79"_s, u"104"_s}
-                               << QStringList{u"1234.5"_s, QString()};
+                               << QStringList{u"1234.5"_s, QString()} << QString();
     QTest::newRow("blank lines skipped")
         << QByteArray("\r\n   \r\n79\t5\t5\t0\r\n\t\r\n\r\n") << QString() << QStringList{u"79"_s}
-        << QStringList{u"5"_s};
+        << QStringList{u"5"_s} << QString();
     QTest::newRow("five fields: the first four count")
-        << QByteArray("13\t-100\t100\t2\textra\r\n") << QString() << QStringList{u"13"_s}
-        << QStringList{u"-100"_s};
+        << QByteArray("13\t-1e+21\t1e+21\t2\textra\r\n") << QString() << QStringList{u"13"_s}
+        << QStringList{u"-1e+21"_s} << QString();
     QTest::newRow("three fields fail the connection")
         << QByteArray("79\t5\t5\t0\r\n13\t-100\t100\r\n") << ConnectionFailed << QStringList()
-        << QStringList();
+        << QStringList() << tooFew;
     QTest::newRow("only blanks") << QByteArray("  \r\n\r\n") << QString() << QStringList()
-                                 << QStringList();
+                                 << QStringList() << QString();
     QByteArray noise(2048, 0);
     QRandomGenerator(3).fillRange(reinterpret_cast<quint32 *>(noise.data()), 2048 / 4);
-    QTest::newRow("random bytes") << noise << ConnectionFailed << QStringList() << QStringList();
+    QTest::newRow("random bytes") << noise << ConnectionFailed << QStringList() << QStringList()
+                                  << tooFew;
+    const auto rubbish = [&](const char *name, const QByteArray &line) {
+        QTest::newRow(name) << QByteArray("79\t5\t5\t0\r\n" + line + "\r\n") << ConnectionFailed
+                            << QStringList() << QStringList() << notNumbers;
+    };
+    rubbish("four words", "a\tb\tc\td");
+    rubbish("an ID with a fraction", "79.5\t5\t5\t0");
+    rubbish("an empty ID", "\t5\t5\t0");
+    rubbish("a value in words", "79\tfive\t5\t0");
+    rubbish("an absolute value with a unit", "79\t5\t5 kg\t0");
+    rubbish("an empty type", "79\t5\t5\t");
+    // Filled with lines that would each read well: the size alone gives it away.
+    QTest::newRow("larger than any cache")
+        << QByteArray("79\t5\t5\t0\r\n").repeated(CacheFile::largestFile() / 10 + 1)
+        << ConnectionFailed << QStringList() << QStringList() << u"larger than any cache"_s;
 }
 
 void TestMainConnector::cacheFile()
@@ -147,8 +166,9 @@ void TestMainConnector::cacheFile()
     if (expected != ConnectionFailed)
         return;
     const RecordingPrompter::Message &report = m_workspace->prompter().messages().last();
+    QFETCH(QString, damage);
     QCOMPARE(report.title, u"Connection Error 1"_s);
-    QVERIFY(report.text.contains(u"fewer than four fields"_s));
+    QVERIFY2(report.text.contains(damage), qPrintable(report.text));
 
     // Said once: the damaged file is kept beside under another name, and the next try starts
     // with an empty slot 0.

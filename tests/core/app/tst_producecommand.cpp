@@ -229,6 +229,10 @@ void TestProduceCommand::anotherCopysSetupReachesTheNextProduceWhole()
     QVERIFY(other.saveRate());
     QCOMPARE(produced(62), 58.0);
     QVERIFY(other.saveMapping());
+    // The comparison's earlier periods read it as well, with no produce in between.
+    ContextWiring::rangeLoader(context).loadSlots({{1, {2008, 2, 1}, {2008, 2, 29}}}, {});
+    QCOMPARE(context.periodDataSet().currentSlot(), 1);
+    QCOMPARE(context.periodDataSet().getFieldValue(13), 0.0);
     QCOMPARE(produced(13), 0.0);
 }
 

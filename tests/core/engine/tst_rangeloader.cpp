@@ -41,8 +41,8 @@ public:
     double accountMovement(const QString &code, const QDate &from, const QDate &) override
     {
         asked << code + u'@' + from.toString(Qt::ISODate);
-        if (++queries == 1 && duringFirstQuery)
-            duringFirstQuery();
+        if (++queries == 2 && duringSecondQuery)
+            duringSecondQuery();
         return -10.0;
     }
     std::optional<qint16> countJobs(const QDate &, const QDate &) override { return 4; }
@@ -51,7 +51,7 @@ public:
     int queries = 0;
     QStringList asked; // code@from of every query, in order
     QList<QList<PlannedLoad>> plans;
-    std::function<void()> duringFirstQuery;
+    std::function<void()> duringSecondQuery; // one figure of the load is stored by then
 
 private:
     QDate m_periodEnd;
@@ -314,16 +314,23 @@ void TestRangeLoader::halfLoadIsNeverCached()
     auto source = std::make_unique<PeriodLimitedSource>(July31);
     bool busy = false;
     // Shut down from inside the load, as a network request acted on there once did.
-    source->duringFirstQuery = [&] {
+    source->duringSecondQuery = [&] {
         busy = context().isBusy();
+        QVERIFY(!context().periodDataSet().slot(0).isEmpty());
         shutDown(context());
     };
     context().setAccountingSource(std::move(source));
-    load(July1, July31);
+    context().periodDataSet().setCurrentSlot(0);
+    QVERIFY(!ContextWiring::rangeLoader(context()).loadDateRange(July1, July31));
     QVERIFY(busy);
     QVERIFY(!context().isBusy());
     QVERIFY(!QFileInfo::exists(context().settings().cacheFile));
-    QVERIFY(!context().periodDataSet().isFilling(0));
+    // Cut short, the slot shows no figures and is not taken for a whole load later either.
+    QVERIFY(context().periodDataSet().isIncomplete(0));
+    QVERIFY(context().periodDataSet().slot(0).isEmpty());
+    context().periodDataSet().storeFieldValue(79, 5.0, 0);
+    shutDown(context());
+    QVERIFY(!QFileInfo::exists(context().settings().cacheFile));
 }
 
 void TestRangeLoader::loadsAreAnnouncedAsAsked_data()
