@@ -9,23 +9,18 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A cache holds one entry per computed or mapped Field of one load; no Fields table comes
-// near this many, and no line the writer makes is longer (an ID, two numbers written in
-// their shortest form, a type code).
+// near this many, and no line the writer makes is longer (an ID, two rounded figures with
+// their separators, a type code).
 constexpr qint64 MostEntries = 50'000;
 constexpr qint64 LongestLine = 80;
 
-// Each field as the writer writes it: a whole number, a number or empty text, a whole number.
-// The fifth field on is never read.
-bool isNumber(const QString &text, bool whole, bool mayBeEmpty)
+// The ID and the type code as the writer writes them, whole numbers. The two values are
+// written in the user's regional form and read as the figures are, text that is no number
+// reading as 0, so they are not judged here.
+bool isWholeNumber(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return mayBeEmpty;
     bool ok = false;
-    if (whole)
-        trimmed.toLongLong(&ok);
-    else
-        trimmed.toDouble(&ok);
+    text.trimmed().toLongLong(&ok);
     return ok;
 }
 
@@ -76,11 +71,10 @@ std::optional<ReadProblem> read(const QString &path, PeriodDataSet::Slot &slot)
                     .arg(path),
                 true};
         }
-        const bool numbers = isNumber(fields[0], true, false) && isNumber(fields[1], false, true) &&
-                             isNumber(fields[2], false, true) && isNumber(fields[3], true, false);
-        if (!numbers) {
+        if (!isWholeNumber(fields[0]) || !isWholeNumber(fields[3])) {
             return ReadProblem{
-                u"Line %1 of the cache file '%2' holds '%3' where numbers belong."_s.arg(lineNumber)
+                u"Line %1 of the cache file '%2' holds '%3' where an ID and a type code belong."_s
+                    .arg(lineNumber)
                     .arg(path, excerpt(fields.mid(0, 4).join(u' '))),
                 true};
         }

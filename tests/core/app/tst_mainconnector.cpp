@@ -116,10 +116,13 @@ void TestMainConnector::cacheFile_data()
     QTest::addColumn<QString>("damage"); // how the report names it
 
     const QString tooFew = u"fewer than four fields"_s;
-    const QString notNumbers = u"where numbers belong"_s;
+    const QString notNumbers = u"where an ID and a type code belong"_s;
     QTest::newRow("two lines") << QByteArray("79\t1234.5\t1234.5\t0\r\n104\t\t\t1\r\n") << QString()
                                << QStringList{u"79"_s, u"104"_s}
                                << QStringList{u"1234.5"_s, QString()} << QString();
+    QTest::newRow("values in a regional form") // as a German region writes them
+        << QByteArray("79\t-1.234,50\t1.234,50\t0\r\n") << QString() << QStringList{u"79"_s}
+        << QStringList{u"-1.234,50"_s} << QString();
     QTest::newRow("blank lines skipped")
         << QByteArray("\r\n   \r\n79\t5\t5\t0\r\n\t\r\n\r\n") << QString() << QStringList{u"79"_s}
         << QStringList{u"5"_s} << QString();
@@ -142,8 +145,6 @@ void TestMainConnector::cacheFile_data()
     rubbish("four words", "a\tb\tc\td");
     rubbish("an ID with a fraction", "79.5\t5\t5\t0");
     rubbish("an empty ID", "\t5\t5\t0");
-    rubbish("a value in words", "79\tfive\t5\t0");
-    rubbish("an absolute value with a unit", "79\t5\t5 kg\t0");
     rubbish("an empty type", "79\t5\t5\t");
     // Filled with lines that would each read well: the size alone gives it away.
     QTest::newRow("larger than any cache")
