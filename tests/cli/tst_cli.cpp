@@ -6,6 +6,7 @@
 #include "common/settings.h"
 #include "database/sqliteconnection.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void produceRespectsTheUsersLines();
     void produceShowsALossAsALossWithComparisons();
     void produceIsHonestAboutItsFigures();
+    void passwordTypedAtATerminal();
     void explainJson();
     void refuses_data();
     void refuses();
@@ -116,6 +118,16 @@ void TestCli::produceIsHonestAboutItsFigures()
     QCOMPARE(broken.exitCode, 3);
     QVERIFY2(broken.err.contains(u"could not be read completely"_s), qPrintable(broken.err));
     QCOMPARE(broken.out, QString());
+    // The report and the explanation of the same figures are refused alike, and write nothing.
+    const QString pdf = folder + u"/kpi.pdf"_s;
+    for (const QStringList &verb : {QStringList{u"report"_s, u"--out"_s, pdf},
+                                    QStringList{u"explain"_s, u"--field"_s, u"8"_s}}) {
+        const CliRun refused = run(verb.mid(0, 1) + arguments.mid(1) + verb.mid(1));
+        QCOMPARE(refused.exitCode, 3);
+        QVERIFY2(refused.err.contains(u"could not be read completely"_s), qPrintable(refused.err));
+        QCOMPARE(refused.out, QString());
+    }
+    QVERIFY(!QFile::exists(pdf));
 
     // The range is written to the user's settings only when asked; the password may come from
     // a file or the environment instead of the command line.
@@ -142,6 +154,37 @@ void TestCli::produceIsHonestAboutItsFigures()
     QCOMPARE(remembered.exitCode, 0);
     QCOMPARE(QSettings(settings, QSettings::IniFormat).value(u"SOFTWARE/Veltrix/Y1"_s).toString(),
              u"2019"_s);
+}
+
+void TestCli::passwordTypedAtATerminal()
+{
+    // script(1) gives the run a terminal of its own; the password is typed once it is asked for.
+    QStringList words{QStringLiteral(VELTRIX_CLI), u"produce"_s, u"--settings"_s, demoSettings()};
+    words += asUser(u"2025-07"_s, u"2025-07"_s, u"manager"_s, QString()).mid(0, 6);
+    for (QString &word : words)
+        word = u"'"_s + word.replace(u"'"_s, u"'\\''"_s) + u"'"_s;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QString::fromLatin1("VELTRIX_PASSWORD"));
+    environment.insert(u"XDG_CONFIG_HOME"_s, m_dir.filePath(u"config"_s));
+    environment.insert(u"XDG_DATA_HOME"_s, m_dir.filePath(u"data"_s));
+    QProcess terminal;
+    terminal.setProcessEnvironment(environment);
+    terminal.start(u"script"_s, {u"-qec"_s, words.join(u' '), u"/dev/null"_s});
+    QByteArray seen;
+    QDeadlineTimer deadline(60000);
+    while (!seen.contains("Password for manager: ") &&
+           terminal.waitForReadyRead(int(deadline.remainingTime())))
+        seen += terminal.readAll();
+    QVERIFY2(seen.contains("Password for manager: "), seen.constData());
+    terminal.write("manager1\n");
+    const bool finished = terminal.waitForFinished(120000);
+    if (!finished)
+        terminal.kill(); // a password lost before it was read leaves the run waiting for it
+    QVERIFY(finished);
+    seen += terminal.readAll();
+    QCOMPARE(terminal.exitCode(), 0);
+    QVERIFY2(seen.contains("slot,id,tab,order,label"), seen.constData());
+    QVERIFY2(!seen.contains("manager1"), seen.constData()); // typed without being shown
 }
 
 void TestCli::explainJson()
@@ -194,6 +237,9 @@ void TestCli::refuses_data()
         << QStringList{u"make-demo"_s, u"x"_s, u"--frob"_s} << 2 << u"Unknown option 'frob'"_s;
     QTest::newRow("demo of no package")
         << QStringList{u"use-demo"_s, u"x"_s, u"sage"_s} << 2 << u"myob or moneyworks"_s;
+    QTest::newRow("password the cipher cannot hold")
+        << QStringList{u"encrypt-password"_s, u"Z\u0142oty"_s} << 2
+        << u"cannot contain the character \"\u0142\" (U+0142)"_s;
     QTest::newRow("password typed in clear") << QStringList{u"decrypt-password"_s, u"in-clear"_s}
                                              << 1 << u"Failed decoding the text (Error 33)"_s;
 
@@ -207,6 +253,8 @@ void TestCli::refuses_data()
         << u"The selected date range is invalid!"_s;
     QTest::newRow("year before the first")
         << produce + asUser(u"1949-12"_s, u"2025-06"_s, u"sysop"_s, u"sysop"_s) << 2 << notAMonth;
+    QTest::newRow("year before year one")
+        << produce + asUser(u"-0001-01"_s, u"2025-06"_s, u"sysop"_s, u"sysop"_s) << 2 << notAMonth;
     QTest::newRow("month 13")
         << produce + asUser(u"2025-13"_s, u"2025-06"_s, u"sysop"_s, u"sysop"_s).mid(0, 6) << 2
         << notAMonth;
@@ -291,6 +339,17 @@ void TestCli::everyVerbAnswersHelp()
     QVERIFY2(verbs.size() >= 8, qPrintable(help.out));
     for (const QString &verb : std::as_const(verbs)) {
         const CliRun answer = run({verb, u"--help"_s});
+        // Where a verb takes the login password, both helps name every way to give it.
+        if (answer.out.contains(u"--password-file"_s)) {
+            const QString listing =
+                QRegularExpression(u"^  "_s + verb + u" .*$"_s, QRegularExpression::MultilineOption)
+                    .match(help.out)
+                    .captured();
+            QVERIFY2(listing.contains(u"[--password PW | --password-file FILE]"_s),
+                     qPrintable(listing));
+            QVERIFY(help.out.contains(u"VELTRIX_PASSWORD"_s));
+            QVERIFY(answer.out.contains(u"VELTRIX_PASSWORD"_s));
+        }
         QCOMPARE(answer.exitCode, 0);
         QVERIFY2(answer.out.startsWith(u"Usage: veltrix-cli "_s + verb + u' '),
                  qPrintable(answer.out));

@@ -21,7 +21,8 @@ private Q_SLOTS:
     void accountMovement_data();
     void accountMovement();
     void tooManyJobsAreReportedNotWrapped();
-    void unknownOdbcDriverFailsToOpen();
+    void odbcDriverIsNamedWhenMissing_data();
+    void odbcDriverIsNamedWhenMissing();
 
 private:
     Settings settingsFor(const QString &file) const;
@@ -159,11 +160,25 @@ void TestMyobSource::tooManyJobsAreReportedNotWrapped()
     QCOMPARE(source.getMYOBJobs(QDate(2010, 1, 1), QDate(2010, 12, 30)), qint16(32768 - 89));
 }
 
-void TestMyobSource::unknownOdbcDriverFailsToOpen()
+void TestMyobSource::odbcDriverIsNamedWhenMissing_data()
 {
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("unknown name") << u"NoSuchDriver"_s << true;
+    QTest::newRow("no such library") << u"/no/such/odbc/driver.so"_s << true;
+    // The driver manager loads a library given by its path; the server is then what is missing.
+    QTest::newRow("library path") << u"/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"_s << false;
+}
+
+void TestMyobSource::odbcDriverIsNamedWhenMissing()
+{
+    QFETCH(QString, driver);
+    QFETCH(bool, missing);
+    if (!missing && !QFile::exists(driver))
+        QSKIP("the PostgreSQL ODBC driver is not installed here");
     RecordingPrompter prompter;
     Settings settings = settingsFor(m_ledger);
-    settings.accFileDriver = u"NoSuchDriver"_s;
+    settings.accFileDriver = driver;
     MyobSource source(settings, prompter);
     const std::optional<DbError> error = source.openDataFile();
     QVERIFY(error);
@@ -171,8 +186,12 @@ void TestMyobSource::unknownOdbcDriverFailsToOpen()
     // The report names the driver and where it is set; a number of 0 would show nothing.
     ErrorReporter(prompter).reportError(error->number, error->description, u"Produce"_s);
     QCOMPARE(prompter.messages().size(), 1);
+    const bool named =
+        prompter.messages().first().text.contains(u"\"%1\" is not installed"_s.arg(driver));
+    QCOMPARE(named, missing);
+    if (!missing)
+        return;
     QCOMPARE(prompter.messages().first().title, u"Produce Error 3706"_s);
-    QVERIFY(prompter.messages().first().text.contains(u"\"NoSuchDriver\" is not installed"_s));
     QVERIFY(prompter.messages().first().text.contains(u"AccFileDriver"_s));
 
     // Reading from the source that did not open is reported for each call.
