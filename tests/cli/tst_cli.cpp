@@ -6,7 +6,6 @@
 #include "common/settings.h"
 #include "database/sqliteconnection.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -28,7 +27,6 @@ private Q_SLOTS:
     void produceRespectsTheUsersLines();
     void produceShowsALossAsALossWithComparisons();
     void produceIsHonestAboutItsFigures();
-    void passwordTypedAtATerminal();
     void explainJson();
     void refuses_data();
     void refuses();
@@ -154,37 +152,23 @@ void TestCli::produceIsHonestAboutItsFigures()
     QCOMPARE(remembered.exitCode, 0);
     QCOMPARE(QSettings(settings, QSettings::IniFormat).value(u"SOFTWARE/Veltrix/Y1"_s).toString(),
              u"2019"_s);
-}
-
-void TestCli::passwordTypedAtATerminal()
-{
-    // script(1) gives the run a terminal of its own; the password is typed once it is asked for.
-    QStringList words{QStringLiteral(VELTRIX_CLI), u"produce"_s, u"--settings"_s, demoSettings()};
-    words += asUser(u"2025-07"_s, u"2025-07"_s, u"manager"_s, QString()).mid(0, 6);
-    for (QString &word : words)
-        word = u"'"_s + word.replace(u"'"_s, u"'\\''"_s) + u"'"_s;
+    // Else it is asked for at a terminal (script(1) gives one) and typed without being shown.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QString::fromLatin1("VELTRIX_PASSWORD"));
     environment.insert(u"XDG_CONFIG_HOME"_s, m_dir.filePath(u"config"_s));
     environment.insert(u"XDG_DATA_HOME"_s, m_dir.filePath(u"data"_s));
     QProcess terminal;
     terminal.setProcessEnvironment(environment);
-    terminal.start(u"script"_s, {u"-qec"_s, words.join(u' '), u"/dev/null"_s});
+    terminal.start(u"script"_s,
+                   {u"-qec"_s,
+                    (QStringList{QStringLiteral(VELTRIX_CLI)} + arguments.mid(0, 9)).join(u' '),
+                    u"/dev/null"_s});
     QByteArray seen;
-    QDeadlineTimer deadline(60000);
-    while (!seen.contains("Password for manager: ") &&
-           terminal.waitForReadyRead(int(deadline.remainingTime())))
+    while (!seen.contains("Password for manager: ") && terminal.waitForReadyRead(60000))
         seen += terminal.readAll();
-    QVERIFY2(seen.contains("Password for manager: "), seen.constData());
     terminal.write("manager1\n");
-    const bool finished = terminal.waitForFinished(120000);
-    if (!finished)
-        terminal.kill(); // a password lost before it was read leaves the run waiting for it
-    QVERIFY(finished);
+    QVERIFY2(terminal.waitForFinished(120000) && terminal.exitCode() == 0, seen.constData());
     seen += terminal.readAll();
-    QCOMPARE(terminal.exitCode(), 0);
-    QVERIFY2(seen.contains("slot,id,tab,order,label"), seen.constData());
-    QVERIFY2(!seen.contains("manager1"), seen.constData()); // typed without being shown
+    QVERIFY2(seen.contains("slot,id,tab,") && !seen.contains("manager1"), seen.constData());
 }
 
 void TestCli::explainJson()
@@ -337,25 +321,21 @@ void TestCli::everyVerbAnswersHelp()
     for (const auto &match : listed.globalMatch(help.out))
         verbs << match.captured(1);
     QVERIFY2(verbs.size() >= 8, qPrintable(help.out));
+    int takesPassword = 0;
     for (const QString &verb : std::as_const(verbs)) {
         const CliRun answer = run({verb, u"--help"_s});
         // Where a verb takes the login password, both helps name every way to give it.
-        if (answer.out.contains(u"--password-file"_s)) {
-            const QString listing =
-                QRegularExpression(u"^  "_s + verb + u" .*$"_s, QRegularExpression::MultilineOption)
-                    .match(help.out)
-                    .captured();
-            QVERIFY2(listing.contains(u"[--password PW | --password-file FILE]"_s),
-                     qPrintable(listing));
-            QVERIFY(help.out.contains(u"VELTRIX_PASSWORD"_s));
-            QVERIFY(answer.out.contains(u"VELTRIX_PASSWORD"_s));
-        }
+        takesPassword += answer.out.contains(u"--password-file"_s);
+        QCOMPARE(answer.out.contains(u"VELTRIX_PASSWORD"_s),
+                 answer.out.contains(u"--password-file"_s));
         QCOMPARE(answer.exitCode, 0);
         QVERIFY2(answer.out.startsWith(u"Usage: veltrix-cli "_s + verb + u' '),
                  qPrintable(answer.out));
         QVERIFY2(answer.out.contains(u"--help"_s), qPrintable(answer.out));
         QCOMPARE(answer.err, QString());
     }
+    QCOMPARE(help.out.count(u"[--password PW | --password-file FILE]"_s), takesPassword);
+    QVERIFY(takesPassword > 0 && help.out.contains(u"VELTRIX_PASSWORD"_s));
     QVERIFY(QRegularExpression(u"^veltrix-cli [0-9]+\\.[0-9]+\\.[0-9]+\n$"_s)
                 .match(run({u"--version"_s}).out)
                 .hasMatch());

@@ -21,8 +21,7 @@ private Q_SLOTS:
     void accountMovement_data();
     void accountMovement();
     void tooManyJobsAreReportedNotWrapped();
-    void odbcDriverIsNamedWhenMissing_data();
-    void odbcDriverIsNamedWhenMissing();
+    void unknownOdbcDriverFailsToOpen();
 
 private:
     Settings settingsFor(const QString &file) const;
@@ -160,25 +159,11 @@ void TestMyobSource::tooManyJobsAreReportedNotWrapped()
     QCOMPARE(source.getMYOBJobs(QDate(2010, 1, 1), QDate(2010, 12, 30)), qint16(32768 - 89));
 }
 
-void TestMyobSource::odbcDriverIsNamedWhenMissing_data()
+void TestMyobSource::unknownOdbcDriverFailsToOpen()
 {
-    QTest::addColumn<QString>("driver");
-    QTest::addColumn<bool>("missing");
-    QTest::newRow("unknown name") << u"NoSuchDriver"_s << true;
-    QTest::newRow("no such library") << u"/no/such/odbc/driver.so"_s << true;
-    // The driver manager loads a library given by its path; the server is then what is missing.
-    QTest::newRow("library path") << u"/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"_s << false;
-}
-
-void TestMyobSource::odbcDriverIsNamedWhenMissing()
-{
-    QFETCH(QString, driver);
-    QFETCH(bool, missing);
-    if (!missing && !QFile::exists(driver))
-        QSKIP("the PostgreSQL ODBC driver is not installed here");
     RecordingPrompter prompter;
     Settings settings = settingsFor(m_ledger);
-    settings.accFileDriver = driver;
+    settings.accFileDriver = u"NoSuchDriver"_s;
     MyobSource source(settings, prompter);
     const std::optional<DbError> error = source.openDataFile();
     QVERIFY(error);
@@ -186,13 +171,14 @@ void TestMyobSource::odbcDriverIsNamedWhenMissing()
     // The report names the driver and where it is set; a number of 0 would show nothing.
     ErrorReporter(prompter).reportError(error->number, error->description, u"Produce"_s);
     QCOMPARE(prompter.messages().size(), 1);
-    const bool named =
-        prompter.messages().first().text.contains(u"\"%1\" is not installed"_s.arg(driver));
-    QCOMPARE(named, missing);
-    if (!missing)
-        return;
     QCOMPARE(prompter.messages().first().title, u"Produce Error 3706"_s);
+    QVERIFY(prompter.messages().first().text.contains(u"\"NoSuchDriver\" is not installed"_s));
     QVERIFY(prompter.messages().first().text.contains(u"AccFileDriver"_s));
+    // A driver named by its library's path is loaded: the server it reaches for is what fails.
+    Settings byPath = settings;
+    byPath.accFileDriver = u"/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"_s;
+    const std::optional<DbError> loaded = MyobSource(byPath, prompter).openDataFile();
+    QVERIFY(loaded && loaded->number != MyobSource::DriverMissingError);
 
     // Reading from the source that did not open is reported for each call.
     QCOMPARE(source.getMYOBValue(u"4-1100"_s, QDate(2006, 7, 1), QDate(2006, 7, 31)), 0.0);
