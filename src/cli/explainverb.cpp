@@ -24,7 +24,8 @@ int explain(const QStringList &arguments)
         u"Prints how a Field's figure for the range came about: the accounts of its mapping\n"
         u"and their journal lines, or its formula with the value of every input.\n"
         u"Exit codes: 0 printed, 2 refused, 3 the accounting package could not be read\n"
-        u"completely (what was read is printed)."_s);
+        u"completely (what was read is printed)."_s +
+            u'\n' + HeadlessSession::passwordWays());
     QCommandLineParser &parser = command.parser();
     HeadlessSession::addOptions(parser);
     parser.addOption({u"field"_s, u"the Field's ID"_s, u"ID"_s});

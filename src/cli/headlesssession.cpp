@@ -46,8 +46,8 @@ std::optional<QDate> month(const QString &text)
 QString promptHidden(const QString &prompt)
 {
     QTextStream err(stderr);
-    err << prompt << Qt::flush;
 #ifdef Q_OS_UNIX
+    // Echo is off before the prompt shows, so nothing typed after it is shown or thrown away.
     termios saved{};
     const bool terminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) {
@@ -55,6 +55,7 @@ QString promptHidden(const QString &prompt)
         hidden.c_lflag &= ~tcflag_t(ECHO);
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
     }
+    err << prompt << Qt::flush;
     const QString line = QTextStream(stdin).readLine();
     if (terminal) {
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
@@ -62,6 +63,7 @@ QString promptHidden(const QString &prompt)
     }
     return line;
 #else
+    err << prompt << Qt::flush;
     return QTextStream(stdin).readLine();
 #endif
 }
@@ -102,6 +104,14 @@ QString readPassword(const QCommandLineParser &parser, const QString &user, QStr
 }
 
 } // namespace
+
+QString passwordWays()
+{
+    return u"The login password is taken from --password (which anyone listing the processes\n"
+           u"can see), else from --password-file, else from the %1 environment\n"
+           u"variable, else it is asked for at the terminal."_s.arg(
+               QLatin1StringView(PasswordVariable));
+}
 
 void addOptions(QCommandLineParser &parser)
 {

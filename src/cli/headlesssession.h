@@ -36,6 +36,9 @@ enum ExitCode { Success = 0, Refused = 2, IncompleteFigures = 3 };
 // The environment variable a script may hand the login password in.
 inline constexpr char PasswordVariable[] = "VELTRIX_PASSWORD";
 
+// Where the login password may come from, for the help texts.
+QString passwordWays();
+
 void addOptions(QCommandLineParser &parser);
 // The options, or what is wrong with them.
 std::variant<Options, QString> readOptions(const QCommandLineParser &parser);

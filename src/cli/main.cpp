@@ -5,6 +5,7 @@
 #include "demoverb.h"
 #include "explainverb.h"
 #include "gifverb.h"
+#include "headlesssession.h"
 #include "passwordverbs.h"
 #include "produceverb.h"
 #include "reportverb.h"
@@ -43,15 +44,16 @@ const QList<Verb> &verbs()
         {u"use-demo"_s, u"DIR [myob|moneyworks]"_s,
          u"point your own settings at a demo workspace"_s, DemoVerb::useDemo},
         {u"produce"_s,
-         u"--from YYYY-MM --to YYYY-MM --user NAME --password PW [--settings FILE] "
-         u"[--compare years|periods --count N] [--format csv|json]"_s,
+         u"--from YYYY-MM --to YYYY-MM --user NAME [--password PW | --password-file FILE] "
+         u"[--settings FILE] [--compare years|periods --count N] [--format csv|json]"_s,
          u"produce a range and print its figures"_s, ProduceVerb::produce},
         {u"explain"_s,
-         u"--field ID --from YYYY-MM --to YYYY-MM --user NAME --password PW [--settings FILE] "
-         u"[--format text|json]"_s,
+         u"--field ID --from YYYY-MM --to YYYY-MM --user NAME "
+         u"[--password PW | --password-file FILE] [--settings FILE] [--format text|json]"_s,
          u"print how one Field's figure came about, down to journal lines"_s, ExplainVerb::explain},
         {u"report"_s,
-         u"--from YYYY-MM --to YYYY-MM --user NAME --password PW [--settings FILE] [--tab N] "
+         u"--from YYYY-MM --to YYYY-MM --user NAME [--password PW | --password-file FILE] "
+         u"[--settings FILE] [--tab N] "
          u"[--compare years|periods --count N] --out FILE.html|FILE.pdf|FILE.xlsx|FILE.csv"_s,
          u"write the printed report of a tab as HTML or PDF, or the grid as a workbook or CSV"_s,
          ReportVerb::report},
@@ -72,6 +74,7 @@ int usage(QTextStream &out)
            "       veltrix-cli --version | --help | VERB --help\n\nverbs:\n";
     for (const Verb &verb : verbs())
         out << "  " << verb.name << ' ' << verb.arguments << "\n      " << verb.summary << '\n';
+    out << '\n' << HeadlessSession::passwordWays() << '\n';
     out << "\nexit codes: 0 done; 1 a file could not be read or written; 2 refused (bad options,\n"
            "unusable settings, wrong password; the reason is on standard error); 3 the\n"
            "accounting package reported a problem and nothing was written.\n";

@@ -2,6 +2,7 @@
 #include "passwordverbs.h"
 
 #include "cipher/passwordcipher.h"
+#include "cipher/windows1252.h"
 #include "common/settings.h"
 #include "verbcommandline.h"
 
@@ -11,6 +12,16 @@ using namespace Qt::StringLiterals;
 
 namespace PasswordVerbs {
 
+namespace {
+
+// "0142" for "ł": the character named even where the terminal cannot show it.
+QString codePoint(const QString &character)
+{
+    return QString::number(character.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0');
+}
+
+} // namespace
+
 int encryptPassword(const QStringList &arguments)
 {
     VerbCommandLine command(u"encrypt-password"_s, u"TEXT"_s,
@@ -18,10 +29,16 @@ int encryptPassword(const QStringList &arguments)
     command.parser().addPositionalArgument(u"TEXT"_s, u"the password"_s);
     if (const auto done = command.parse(arguments, 1, 1))
         return *done;
+    const QString password = command.parser().positionalArguments().first();
+    // The cipher works on Windows-1252 bytes: any other character would be stored as "?" and
+    // the accounting login would later fail without a hint.
+    if (const auto unheld = Windows1252::firstUnheldCharacter(password)) {
+        return command.refuse(u"the password cannot contain the character \"%1\" (U+%2); "
+                              u"passwords may use letters, digits and the symbols of Western "
+                              u"European keyboards"_s.arg(*unheld, codePoint(*unheld)));
+    }
     PasswordCipher cipher;
-    QTextStream(stdout) << cipher.encryptText(command.parser().positionalArguments().first(),
-                                              Settings::PasswordKey)
-                        << Qt::endl;
+    QTextStream(stdout) << cipher.encryptText(password, Settings::PasswordKey) << Qt::endl;
     return 0;
 }
 

@@ -122,7 +122,8 @@ int produce(const QStringList &arguments)
         u"       [--compare years|periods --count N] [--format csv|json]"_s,
         u"Produces a range as the Produce command does and prints the figures of every\n"
         u"line of the \"All\" tab the user may see, one record per period slot and line.\n"
-        u"Exit codes: 0 written, 2 refused, 3 the accounting package reported a problem."_s);
+        u"Exit codes: 0 written, 2 refused, 3 the accounting package reported a problem."_s +
+            u'\n' + HeadlessSession::passwordWays());
     QCommandLineParser &parser = command.parser();
     HeadlessSession::addOptions(parser);
     parser.addOption({u"format"_s, u"csv or json"_s, u"FORMAT"_s, u"csv"_s});

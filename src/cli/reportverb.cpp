@@ -121,7 +121,8 @@ int report(const QStringList &arguments)
         u"workbook or CSV file, which holds every tab the user sees lines of unless --tab\n"
         u"names one.\n"
         u"Exit codes: 0 written, 1 the file could not be written, 2 refused, 3 the\n"
-        u"accounting package reported a problem."_s);
+        u"accounting package reported a problem."_s +
+            u'\n' + HeadlessSession::passwordWays());
     QCommandLineParser &parser = command.parser();
     HeadlessSession::addOptions(parser);
     parser.addOptions({{u"tab"_s, u"tab 0 to 6 (1 is the Summary with the graph)"_s, u"N"_s,

@@ -17,8 +17,19 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(AppInfo::releaseVersion());
     QCommandLineParser parser;
-    parser.setApplicationDescription(u"Serves a company file as a MoneyWorks document over the "
-                                     u"MoneyWorks Datacentre REST interface."_s);
+    parser.setApplicationDescription(
+        u"Serves a company file as a MoneyWorks document over the MoneyWorks Datacentre REST\n"
+        u"interface, for Veltrix's tests and demo. It answers only what Veltrix asks:\n"
+        u"  GET /REST/server/version\n"
+        u"  evaluate: DocumentPath, periodtodate(currentperiod()) and GetMovement of one\n"
+        u"    account between two dates; any other expression answers \"[ERROR] Invalid\n"
+        u"    expression\"\n"
+        u"  export of the tables transaction (sales invoices), account and detail, always\n"
+        u"    through a format template (format=[field]...); a search other than Veltrix's\n"
+        u"    gives no records\n"
+        u"It refuses with 400 an export in any other format (xml-terse, xml-verbose, ...),\n"
+        u"other tables and other commands; with 401, when --user is set, a request without\n"
+        u"that user and password; with 404 another document; with 405 any method but GET."_s);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({

@@ -116,6 +116,16 @@ void TestCli::produceIsHonestAboutItsFigures()
     QCOMPARE(broken.exitCode, 3);
     QVERIFY2(broken.err.contains(u"could not be read completely"_s), qPrintable(broken.err));
     QCOMPARE(broken.out, QString());
+    // The report and the explanation of the same figures are refused alike, and write nothing.
+    const QString pdf = folder + u"/kpi.pdf"_s;
+    for (const QStringList &verb : {QStringList{u"report"_s, u"--out"_s, pdf},
+                                    QStringList{u"explain"_s, u"--field"_s, u"8"_s}}) {
+        const CliRun refused = run(verb.mid(0, 1) + arguments.mid(1) + verb.mid(1));
+        QCOMPARE(refused.exitCode, 3);
+        QVERIFY2(refused.err.contains(u"could not be read completely"_s), qPrintable(refused.err));
+        QCOMPARE(refused.out, QString());
+    }
+    QVERIFY(!QFile::exists(pdf));
 
     // The range is written to the user's settings only when asked; the password may come from
     // a file or the environment instead of the command line.
@@ -194,6 +204,9 @@ void TestCli::refuses_data()
         << QStringList{u"make-demo"_s, u"x"_s, u"--frob"_s} << 2 << u"Unknown option 'frob'"_s;
     QTest::newRow("demo of no package")
         << QStringList{u"use-demo"_s, u"x"_s, u"sage"_s} << 2 << u"myob or moneyworks"_s;
+    QTest::newRow("password the cipher cannot hold")
+        << QStringList{u"encrypt-password"_s, u"Z\u0142oty"_s} << 2
+        << u"cannot contain the character \"\u0142\" (U+0142)"_s;
     QTest::newRow("password typed in clear") << QStringList{u"decrypt-password"_s, u"in-clear"_s}
                                              << 1 << u"Failed decoding the text (Error 33)"_s;
 
@@ -207,6 +220,8 @@ void TestCli::refuses_data()
         << u"The selected date range is invalid!"_s;
     QTest::newRow("year before the first")
         << produce + asUser(u"1949-12"_s, u"2025-06"_s, u"sysop"_s, u"sysop"_s) << 2 << notAMonth;
+    QTest::newRow("year before year one")
+        << produce + asUser(u"-0001-01"_s, u"2025-06"_s, u"sysop"_s, u"sysop"_s) << 2 << notAMonth;
     QTest::newRow("month 13")
         << produce + asUser(u"2025-13"_s, u"2025-06"_s, u"sysop"_s, u"sysop"_s).mid(0, 6) << 2
         << notAMonth;
@@ -289,14 +304,21 @@ void TestCli::everyVerbAnswersHelp()
     for (const auto &match : listed.globalMatch(help.out))
         verbs << match.captured(1);
     QVERIFY2(verbs.size() >= 8, qPrintable(help.out));
+    int takesPassword = 0;
     for (const QString &verb : std::as_const(verbs)) {
         const CliRun answer = run({verb, u"--help"_s});
+        // Where a verb takes the login password, both helps name every way to give it.
+        takesPassword += answer.out.contains(u"--password-file"_s);
+        QCOMPARE(answer.out.contains(u"VELTRIX_PASSWORD"_s),
+                 answer.out.contains(u"--password-file"_s));
         QCOMPARE(answer.exitCode, 0);
         QVERIFY2(answer.out.startsWith(u"Usage: veltrix-cli "_s + verb + u' '),
                  qPrintable(answer.out));
         QVERIFY2(answer.out.contains(u"--help"_s), qPrintable(answer.out));
         QCOMPARE(answer.err, QString());
     }
+    QCOMPARE(help.out.count(u"[--password PW | --password-file FILE]"_s), takesPassword);
+    QVERIFY(takesPassword > 0 && help.out.contains(u"VELTRIX_PASSWORD"_s));
     QVERIFY(QRegularExpression(u"^veltrix-cli [0-9]+\\.[0-9]+\\.[0-9]+\n$"_s)
                 .match(run({u"--version"_s}).out)
                 .hasMatch());

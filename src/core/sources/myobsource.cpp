@@ -9,6 +9,8 @@
 #include "database/sqliteconnection.h"
 
 #include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -58,6 +60,10 @@ std::optional<DbError> missingDriver(const QString &driver)
                        u"not installed."_s +
                            where};
     }
+    // The driver manager also loads a driver named by its library's path, as a connection
+    // string may give it without any entry in the list of installed drivers.
+    if (QDir::fromNativeSeparators(driver).contains(u'/') && QFileInfo(driver).isFile())
+        return std::nullopt;
     const std::optional<QStringList> installed = OdbcDrivers::installed();
     if (!installed || installed->contains(driver, Qt::CaseInsensitive))
         return std::nullopt;
@@ -130,14 +136,17 @@ std::optional<DbError> MyobSource::openDataFile()
     if (const auto missing = missingDriver(m_settings.accFileDriver))
         return missing;
     m_odbcName = nextOdbcName();
-    QSqlDatabase odbc = QSqlDatabase::addDatabase(u"QODBC"_s, m_odbcName);
-    odbc.setDatabaseName(connectionText(m_settings));
-    if (!odbc.open(QString(), QString())) {
-        const DbError error = SqliteConnection::errorFrom(odbc.lastError());
-        disconnect();
-        return error;
+    std::optional<DbError> failed;
+    {
+        // Let go of the handle before a failed connection is removed.
+        QSqlDatabase odbc = QSqlDatabase::addDatabase(u"QODBC"_s, m_odbcName);
+        odbc.setDatabaseName(connectionText(m_settings));
+        if (!odbc.open(QString(), QString()))
+            failed = SqliteConnection::errorFrom(odbc.lastError());
     }
-    return std::nullopt;
+    if (failed)
+        disconnect();
+    return failed;
 }
 
 void MyobSource::disconnect()

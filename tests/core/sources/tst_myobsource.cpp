@@ -174,6 +174,11 @@ void TestMyobSource::unknownOdbcDriverFailsToOpen()
     QCOMPARE(prompter.messages().first().title, u"Produce Error 3706"_s);
     QVERIFY(prompter.messages().first().text.contains(u"\"NoSuchDriver\" is not installed"_s));
     QVERIFY(prompter.messages().first().text.contains(u"AccFileDriver"_s));
+    // A driver named by its library's path is loaded: the server it reaches for is what fails.
+    Settings byPath = settings;
+    byPath.accFileDriver = u"/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"_s;
+    const std::optional<DbError> loaded = MyobSource(byPath, prompter).openDataFile();
+    QVERIFY(loaded && loaded->number != MyobSource::DriverMissingError);
 
     // Reading from the source that did not open is reported for each call.
     QCOMPARE(source.getMYOBValue(u"4-1100"_s, QDate(2006, 7, 1), QDate(2006, 7, 31)), 0.0);
