@@ -4,6 +4,7 @@
 #include "sources/companyfilewriter.h"
 #include "sources/myobsource.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -176,7 +177,13 @@ void TestMyobSource::unknownOdbcDriverFailsToOpen()
     QVERIFY(prompter.messages().first().text.contains(u"AccFileDriver"_s));
     // A driver named by its library's path is loaded: the server it reaches for is what fails.
     Settings byPath = settings;
-    byPath.accFileDriver = u"/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"_s;
+    byPath.accFileDriver.clear();
+    for (const QString &arch : QDir(u"/usr/lib"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (QFile::exists(u"/usr/lib/%1/odbc/psqlodbcw.so"_s.arg(arch)))
+            byPath.accFileDriver = u"/usr/lib/%1/odbc/psqlodbcw.so"_s.arg(arch);
+    }
+    QVERIFY2(!byPath.accFileDriver.isEmpty(),
+             "psqlODBC is needed; scripts/install-deps installs it");
     const std::optional<DbError> loaded = MyobSource(byPath, prompter).openDataFile();
     QVERIFY(loaded && loaded->number != MyobSource::DriverMissingError);
 
