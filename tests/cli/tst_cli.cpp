@@ -152,6 +152,23 @@ void TestCli::produceIsHonestAboutItsFigures()
     QCOMPARE(remembered.exitCode, 0);
     QCOMPARE(QSettings(settings, QSettings::IniFormat).value(u"SOFTWARE/Veltrix/Y1"_s).toString(),
              u"2019"_s);
+    // Else it is asked for at a terminal (script(1) gives one) and typed without being shown.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_CONFIG_HOME"_s, m_dir.filePath(u"config"_s));
+    environment.insert(u"XDG_DATA_HOME"_s, m_dir.filePath(u"data"_s));
+    QProcess terminal;
+    terminal.setProcessEnvironment(environment);
+    terminal.start(u"script"_s,
+                   {u"-qec"_s,
+                    (QStringList{QStringLiteral(VELTRIX_CLI)} + arguments.mid(0, 9)).join(u' '),
+                    u"/dev/null"_s});
+    QByteArray seen;
+    while (!seen.contains("Password for manager: ") && terminal.waitForReadyRead(60000))
+        seen += terminal.readAll();
+    terminal.write("manager1\n");
+    QVERIFY2(terminal.waitForFinished(120000) && terminal.exitCode() == 0, seen.constData());
+    seen += terminal.readAll();
+    QVERIFY2(seen.contains("slot,id,tab,") && !seen.contains("manager1"), seen.constData());
 }
 
 void TestCli::explainJson()
