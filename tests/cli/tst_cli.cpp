@@ -33,6 +33,7 @@ private Q_SLOTS:
     void encodeGif();
     void everyVerbAnswersHelp();
     void copyDatabaseBothWays();
+    void createDatabaseReplacesOnlyWhenWhole();
 };
 
 void TestCli::produceCsv()
@@ -154,6 +155,7 @@ void TestCli::produceIsHonestAboutItsFigures()
              u"2019"_s);
     // Else it is asked for at a terminal (script(1) gives one) and typed without being shown.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"VELTRIX_PASSWORD"_s);
     environment.insert(u"XDG_CONFIG_HOME"_s, m_dir.filePath(u"config"_s));
     environment.insert(u"XDG_DATA_HOME"_s, m_dir.filePath(u"data"_s));
     QProcess terminal;
@@ -417,6 +419,34 @@ void TestCli::copyDatabaseBothWays()
     QVERIFY(added.exec(u"INSERT INTO Users (UserName) VALUES ('next') RETURNING ID"_s));
     QVERIFY(added.next());
     QCOMPARE(added.value(0).toInt(), 2);
+}
+
+void TestCli::createDatabaseReplacesOnlyWhenWhole()
+{
+    const auto write = [](const QString &path, const QByteArray &content) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    };
+    const QString broken = m_dir.filePath(u"broken.sql"_s);
+    const QString whole = m_dir.filePath(u"whole.sql"_s);
+    const QString database = m_dir.filePath(u"made.db"_s);
+    QVERIFY(write(broken, "CREATE TABLE Kept (ID INTEGER);\nCREATE TABLE (;\n"));
+    QVERIFY(write(whole, "CREATE TABLE Made (ID INTEGER);\nINSERT INTO Made VALUES (7);\n"));
+    QVERIFY(write(database, "earlier"));
+    // A script that fails part-way leaves the earlier file as it was and nothing half made.
+    const CliRun failed = run({u"create-database"_s, broken, database});
+    QCOMPARE(failed.exitCode, 1);
+    QVERIFY2(failed.err.contains(broken), qPrintable(failed.err));
+    QFile earlier(database);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+    QVERIFY(!QFile::exists(database + u".part"_s));
+    QCOMPARE(run({u"create-database"_s, whole, database}).exitCode, 0);
+    SqliteConnection made;
+    QVERIFY(!made.open(database, SqliteConnection::Mode::ReadOnly));
+    QSqlQuery query(made.database());
+    QVERIFY(query.exec(u"SELECT ID FROM Made"_s) && query.next());
+    QCOMPARE(query.value(0).toInt(), 7);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -3,6 +3,7 @@
 
 #include "app/configdialog.h"
 #include "app/loadingwindow.h"
+#include "app/qtprompter.h"
 #include "app/widgetplacement.h"
 #include "cipher/passwordcipher.h"
 
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -28,6 +30,8 @@ private Q_SLOTS:
     void loadingFailsThenOffersOptions();
     void loadingOffersTheUpdateOrHandsOver();
     void placementIsRestored();
+    void messageBoxAnswersAndKeepsTheBusyPointer_data();
+    void messageBoxAnswersAndKeepsTheBusyPointer();
 };
 
 void TestAppWindows::configShowsRefusesAndSaves()
@@ -229,6 +233,41 @@ void TestAppWindows::placementIsRestored()
         WidgetPlacement::restoreWindowPlacement(window, store, skipState);
         QCOMPARE(bool(window.windowState() & Qt::WindowMaximized), !skipState);
     }
+}
+
+void TestAppWindows::messageBoxAnswersAndKeepsTheBusyPointer_data()
+{
+    QTest::addColumn<Prompter::Buttons>("buttons");
+    QTest::addColumn<int>("clicked"); // QMessageBox::StandardButton
+    QTest::addColumn<Prompter::Answer>("answer");
+    using B = Prompter::Buttons;
+    using A = Prompter::Answer;
+    QTest::newRow("ok") << B::Ok << int(QMessageBox::Ok) << A::Ok;
+    QTest::newRow("cancel") << B::OkCancel << int(QMessageBox::Cancel) << A::Cancel;
+    QTest::newRow("yes") << B::YesNo << int(QMessageBox::Yes) << A::Yes;
+    QTest::newRow("no of three") << B::YesNoCancel << int(QMessageBox::No) << A::No;
+    QTest::newRow("retry") << B::RetryCancel << int(QMessageBox::Retry) << A::Retry;
+}
+
+void TestAppWindows::messageBoxAnswersAndKeepsTheBusyPointer()
+{
+    QFETCH(Prompter::Buttons, buttons);
+    QFETCH(int, clicked);
+    QFETCH(Prompter::Answer, answer);
+    QtPrompter prompter;
+    prompter.setBusyPointer();
+    bool busyUnderTheBox = true;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        busyUnderTheBox = QGuiApplication::overrideCursor() != nullptr;
+        box->button(QMessageBox::StandardButton(clicked))->click();
+    });
+    QCOMPARE(prompter.message(u"Text"_s, u"Title"_s, Prompter::Icon::Question, buttons), answer);
+    QVERIFY(!busyUnderTheBox); // nobody can answer under an hourglass
+    QVERIFY(QGuiApplication::overrideCursor());
+    prompter.setNormalPointer();
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestAppWindows)
