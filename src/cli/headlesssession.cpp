@@ -224,6 +224,7 @@ void Session::loadComparison(const Options &options)
     QList<RangeLoader::SlotRange> slots;
     for (int slot = 1; slot <= ranges.size(); ++slot)
         slots << RangeLoader::SlotRange{slot, ranges[slot - 1].start, ranges[slot - 1].end};
+    // A load that fails says so through the prompter, where figuresIncomplete() finds it.
     ContextWiring::rangeLoader(*m_context).loadSlots(slots, {});
     data.setCurrentSlot(0);
 }

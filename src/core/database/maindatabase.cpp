@@ -44,6 +44,9 @@ void MainDatabase::requeryFields()
 
 std::optional<DbError> MainDatabase::rereadSetup()
 {
+    // Without the database (a network request disconnected it) there is no setup to load by.
+    if (!isConnected())
+        return DbError{DbError::CommunicationFailure, u"The main database is not connected."_s};
     // Fresh copies are read and only put in place once all of them are, so that a failure
     // leaves what the views show untouched. Record sets never opened stay so.
     std::vector<std::pair<RecordSet *, RecordSet>> fresh;

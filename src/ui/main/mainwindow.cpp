@@ -294,10 +294,14 @@ void MainWindow::closeSessionWindows()
 {
     // The innermost first: a print window may stand over the comparison window. A setup
     // dialog left open would let the next person change what only this user may.
+    // An account half edited is dropped unasked: nobody is there to answer for it.
     const QList<QDialog *> dialogs = findChildren<QDialog *>();
     for (auto it = dialogs.crbegin(); it != dialogs.crend(); ++it) {
-        if ((*it)->isVisible())
-            (*it)->reject();
+        if (!(*it)->isVisible())
+            continue;
+        if (auto *accounts = qobject_cast<UserAccountsDialog *>(*it))
+            accounts->accounts().cancelChanges();
+        (*it)->reject();
     }
 }
 
@@ -382,7 +386,9 @@ void MainWindow::pollUsers()
         m_endProgram();
         break;
     case UserPoll::Action::Disconnect:
-        endSession(true, m_later);
+        // Whatever the log-off met, the database goes: nothing may go on loading from it.
+        if (!endSession(true, m_later))
+            closeSessionWindows();
         m_picLogin->hide();
         disconnectMainDatabase(m_context);
         tellLater(u"You have been disconnected due to a network request that requires all users "

@@ -120,6 +120,12 @@ void TestProduceCommand::firstProduceOpensTheCompanyFile()
     QCOMPARE(store.readSetting(u"Y1"_s), u"2008"_s);
     QCOMPARE(store.readSetting(u"Y2"_s), u"2008"_s);
     QVERIFY(!m_workspace->prompter().isBusy());
+
+    // Disconnected by a network request, the database gives no setup: nothing is produced
+    // from it, nothing remembered.
+    disconnectMainDatabase(context);
+    QCOMPARE(ProduceCommand(context).produce({3, 2008, 3, 2008}), Outcome::Failed);
+    QCOMPARE(store.readSetting(u"M1"_s), u"1"_s);
 }
 
 void TestProduceCommand::invalidRangeIsRefused_data()

@@ -6,9 +6,11 @@
 #include "database/configvalues.h"
 #include "grid/gridmodel.h"
 #include "grid/gridoperations.h"
+#include "main/laterprompter.h"
 #include "main/mainwindow.h"
 #include "report/gridreport.h"
 #include "report/printwindow.h"
+#include "users/useraccountsdialog.h"
 #include "views/bargraphitem.h"
 #include "views/comparewindow.h"
 #include "views/grapharea.h"
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void yearIsCheckedBeforeUse_data();
     void yearIsCheckedBeforeUse();
     void clockFormat();
+    void laterMessagesWaitOnceEach();
     void typeAheadThenNetworkRequests_data();
     void typeAheadThenNetworkRequests();
     void produceShowsTheFiguresAndTheNextUserNothingOfThem();
@@ -145,6 +148,20 @@ void TestMainWindow::clockFormat()
              u"Tuesday, 1 Sep 2026 12:07 AM"_s);
 }
 
+void TestMainWindow::laterMessagesWaitOnceEach()
+{
+    // A poll meeting the same failure on every tick queues one box for it, not one a tick.
+    RecordingPrompter shown;
+    QObject owner;
+    LaterPrompter later(shown, owner);
+    for (const QString &text : {u"A"_s, u"A"_s, u"B"_s, u"A"_s})
+        QCOMPARE(later.message(text, u"T"_s, Prompter::Icon::Exclamation), Prompter::Answer::Ok);
+    QVERIFY(shown.messages().isEmpty()); // not from inside the code that raised them
+    QTRY_COMPARE(shown.messages().size(), 2);
+    later.message(u"A"_s, u"T"_s, Prompter::Icon::Exclamation); // answered, so shown again
+    QTRY_COMPARE(shown.messages().size(), 3);
+}
+
 void TestMainWindow::typeAheadThenNetworkRequests_data()
 {
     QTest::addColumn<bool>("countable"); // whether the counter takes this copy's log-off
@@ -187,8 +204,10 @@ void TestMainWindow::typeAheadThenNetworkRequests()
         withdrawnWhileOpen = QTest::qWaitFor([&] { return config.getConfigValue(5).isEmpty(); },
                                              2 * UserPoll::IntervalMs + 500);
     });
-    QDialog setup(window.get()); // whatever the user has open goes with the session
+    // Whatever the user has open goes with the session, an account half added too.
+    UserAccountsDialog setup(m_workspace->context(), window.get());
     setup.show();
+    setup.accounts().add();
     m_workspace->prompter().scriptAnswer(Prompter::Answer::Yes);
     window->resetUserCounter();
     QCOMPARE(config.getConfigValue(5), u"Logoff"_s);

@@ -16,9 +16,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString PageText = u"<html>\r\n<body bgcolor='#ffffff'>\r\n<table width='100%'>\r\n"
-                         u"<tr>\r\n<td style='font-size:11;'>Panel labour <b>gross</b></td>\r\n"
-                         u"<td align='right'>48.2%</td>\r\n<td><45%</td>\r\n</tr>\r\n</table>\r\n</body></html>"_s;
+const QString PageText =
+    u"<html>\r\n<body bgcolor='#ffffff'>\r\n<table width='100%'>\r\n"
+    u"<tr>\r\n<td style='font-size:11;'>Panel labour <b>gross</b></td>\r\n"
+    u"<td align='right'>48.2%</td>\r\n<td><45%</td>\r\n</tr>\r\n</table>\r\n</body></html>"_s;
 
 QStringList pageSetupValues(SettingsStore &store)
 {
