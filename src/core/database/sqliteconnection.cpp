@@ -1,6 +1,8 @@
 // Veltrix — KPI dashboard for small businesses.
 #include "sqliteconnection.h"
 
+#include "unicodelike.h"
+
 #include <QAtomicInt>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -72,6 +74,7 @@ std::optional<DbError> SqliteConnection::open(const QString &file, Mode mode,
     database.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(m_busyTimeoutMs));
     if (!database.open())
         return errorFrom(database.lastError());
+    UnicodeLike::installOn(handleOf(database));
     if (onOpened)
         onOpened(handleOf(database));
 

@@ -124,6 +124,9 @@ void TestRecordOperations::valueExists_data()
     QTest::newRow("same") << u"Bob"_s << u"Bob"_s << true;
     QTest::newRow("other case") << u"Bob"_s << u"bob"_s << true;
     QTest::newRow("different") << u"Bob"_s << u"Rob"_s << false;
+    QTest::newRow("other case beyond ASCII") << u"Émile Åberg"_s << u"éMILE åBERG"_s << true;
+    QTest::newRow("Greek and Cyrillic") << u"ΣΟΦΙΑ Жанна"_s << u"σοφια жАННА"_s << true;
+    QTest::newRow("accents still count") << u"Émile"_s << u"Emile"_s << false;
     QTest::newRow("apostrophe") << u"O'Brien"_s << u"o'brien"_s << true;
     QTest::newRow("percent is a character") << u"Bob"_s << u"B%"_s << false;
     QTest::newRow("underscore is a character") << u"Bob"_s << u"B_b"_s << false;

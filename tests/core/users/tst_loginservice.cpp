@@ -28,7 +28,7 @@ void TestLoginService::initTestCase()
     QVERIFY(m_workspace.connect());
     QVERIFY(m_workspace.exec(u"INSERT INTO Users (UserName, Password, Type, Fields) VALUES "
                              u"('bob', 'Secret1', 0, '1,2#13'), ('O''Brien', 'pw', 1, '#'), "
-                             u"('ann_1', 'x', 0, ''), ('annA1', 'y', 0, '')"_s));
+                             u"('ann_1', 'x', 0, ''), ('annA1', 'y', 0, ''), ('Zoë', 'z', 0, '')"_s));
 }
 
 void TestLoginService::credentials_data()
@@ -40,6 +40,7 @@ void TestLoginService::credentials_data()
     QTest::newRow("built-in account") << u"sysop"_s << u"sysop"_s << u"sysop"_s << 1;
     QTest::newRow("built-in account is exact") << u"SYSOP"_s << u"sysop"_s << QString() << 0;
     QTest::newRow("name in another case") << u"Bob"_s << u"Secret1"_s << u"bob"_s << 0;
+    QTest::newRow("name in another case beyond ASCII") << u"ZOË"_s << u"z"_s << u"Zoë"_s << 0;
     QTest::newRow("password is exact") << u"bob"_s << u"secret1"_s << QString() << 0;
     QTest::newRow("apostrophe in the name") << u"o'brien"_s << u"pw"_s << u"O'Brien"_s << 1;
     QTest::newRow("unknown name") << u"carol"_s << u"pw"_s << QString() << 0;
