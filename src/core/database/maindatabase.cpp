@@ -3,12 +3,15 @@
 
 #include "databasetransaction.h"
 
+#include <sqlite3.h>
+
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
 std::optional<DbError> MainDatabase::openStandingRecordsets()
 {
+    m_setupReadAt.reset();
     const QSqlDatabase db = database();
     m_config = RecordSet(db, u"SELECT * FROM Config"_s);
     m_users = RecordSet(db, u"SELECT * FROM Users"_s);
@@ -23,6 +26,7 @@ std::optional<DbError> MainDatabase::openStandingRecordsets()
 
 std::optional<DbError> MainDatabase::openTabRecordsets()
 {
+    m_setupReadAt.reset();
     for (int tab = 1; tab <= TabCount; ++tab) {
         RecordSet &recordset = m_tabs.at(tab - 1);
         recordset = RecordSet(database(),
@@ -37,6 +41,7 @@ std::optional<DbError> MainDatabase::openTabRecordsets()
 
 void MainDatabase::requeryFields()
 {
+    m_setupReadAt.reset();
     m_fields.requery();
     for (RecordSet &tab : m_tabs)
         tab.requery();
@@ -61,6 +66,10 @@ std::optional<DbError> MainDatabase::rereadSetup()
 
     if (fresh.empty())
         return std::nullopt;
+    // Reading the setup costs as much as a tenth of a year's load; skip it while nobody, here
+    // or in another copy, has changed the file since.
+    if (m_setupReadAt && m_setupReadAt == fileState())
+        return std::nullopt;
     DatabaseTransaction snapshot(database(), DatabaseTransaction::Kind::Read);
     if (snapshot.beginError())
         return snapshot.beginError();
@@ -68,15 +77,34 @@ std::optional<DbError> MainDatabase::rereadSetup()
         if (const auto error = copy.open())
             return error;
     }
+    // Taken inside the read, so it is the state of the file the copies show.
+    const std::optional<FileState> readAt = fileState();
     if (const auto error = snapshot.commit())
         return error;
     for (auto &[standing, copy] : fresh)
         *standing = std::move(copy);
+    m_setupReadAt = readAt;
     return std::nullopt;
+}
+
+std::optional<MainDatabase::FileState> MainDatabase::fileState() const
+{
+    sqlite3 *handle = m_connection.handle();
+    if (!handle)
+        return std::nullopt;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(handle, "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    std::optional<FileState> state;
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        state = FileState{sqlite3_column_int64(statement, 0), sqlite3_total_changes64(handle)};
+    sqlite3_finalize(statement);
+    return state;
 }
 
 void MainDatabase::closeRecordsets()
 {
+    m_setupReadAt.reset();
     for (RecordSet *recordset : {&m_config, &m_users, &m_hours, &m_fields})
         *recordset = RecordSet();
     for (RecordSet &tab : m_tabs)

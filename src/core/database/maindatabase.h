@@ -34,14 +34,26 @@ public:
     // After the Fields table changed, so that every view sees the change.
     void requeryFields();
     // Reads Hours, Fields and the tabs again, all from one state of the file, so that a
-    // load of figures sees every change another copy saved and never half of one. On failure
-    // the record sets stay as they were.
+    // load of figures sees every change another copy saved and never half of one. A file that
+    // nobody changed since the last read is not read again. On failure the record sets stay as
+    // they were.
     std::optional<DbError> rereadSetup();
     // The record sets only; the connection stays as it is.
     void closeRecordsets();
     void close();
 
 private:
+    // Commits by every other connection to the file, and this connection's own changes. Both
+    // unchanged since the setup was read means the copies in memory are still the file's.
+    struct FileState
+    {
+        qint64 othersCommits = 0;
+        qint64 ownChanges = 0;
+        bool operator==(const FileState &) const = default;
+    };
+    // Nothing on a server, which has no such counters: there the setup is always read again.
+    std::optional<FileState> fileState() const;
+
     DatabaseConnection m_connection;
     QString m_databaseVersion;
     RecordSet m_config;
@@ -49,4 +61,5 @@ private:
     RecordSet m_hours;
     RecordSet m_fields;
     std::array<RecordSet, TabCount> m_tabs;
+    std::optional<FileState> m_setupReadAt;
 };

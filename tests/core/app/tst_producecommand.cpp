@@ -10,6 +10,7 @@
 #include "sources/accountingsource.h"
 #include "sources/companyfilewriter.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -77,7 +78,7 @@ private Q_SLOTS:
     void noSourceAndNoFile_data();
     void noSourceAndNoFile();
     void unreadableCompanyFileIsReported();
-    void anotherCopysSetupReachesTheNextProduceWhole();
+    void everySetupChangeReachesTheNextProduceWhole();
 
 private:
     std::unique_ptr<TestWorkspace> m_workspace;
@@ -200,7 +201,7 @@ void TestProduceCommand::unreadableCompanyFileIsReported()
     QVERIFY(!m_workspace->prompter().isBusy());
 }
 
-void TestProduceCommand::anotherCopysSetupReachesTheNextProduceWhole()
+void TestProduceCommand::everySetupChangeReachesTheNextProduceWhole()
 {
     if (m_workspace->isServer())
         QSKIP("Steps in between statements through SQLite's trace hook, which only a file has.");
@@ -214,6 +215,11 @@ void TestProduceCommand::anotherCopysSetupReachesTheNextProduceWhole()
     QCOMPARE(produced(13), 2900.0);
     OtherCopy other(m_workspace->sharedFolder());
     QVERIFY(other.isReady());
+    // Any commit by the other copy, even one that changes nothing the figures read, makes
+    // this copy read its setup again at the next produce.
+    QCOMPARE(sqlite3_exec(other.handle(), "CREATE TABLE Scratch (x); DROP TABLE Scratch", nullptr,
+                          nullptr, nullptr),
+             SQLITE_OK);
 
     // The other copy saves the new rate and the new mapping just as this one begins to read
     // the Fields; a lock it cannot get fails its save quickly.
@@ -240,6 +246,12 @@ void TestProduceCommand::anotherCopysSetupReachesTheNextProduceWhole()
     QCOMPARE(context.periodDataSet().currentSlot(), 1);
     QCOMPARE(context.periodDataSet().getFieldValue(13), 0.0);
     QCOMPARE(produced(13), 0.0);
+
+    // So does a change through this copy's own connection that bypasses the setup lists.
+    QSqlQuery own(context.mainDatabase().database());
+    QVERIFY(own.exec(u"UPDATE Hours SET Value = 100 WHERE ID = 1"_s));
+    QCOMPARE(produced(13), 0.0);
+    QCOMPARE(ContextWiring::rangeLoader(context).hourlyRate(1), 100.0);
 }
 
 QTEST_GUILESS_MAIN(TestProduceCommand)
