@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -67,8 +68,11 @@ std::optional<DbError> MainDatabase::rereadSetup()
     if (fresh.empty())
         return std::nullopt;
     // Reading the setup costs as much as a tenth of a year's load; skip it while nobody, here
-    // or in another copy, has changed the file since.
-    if (m_setupReadAt && m_setupReadAt == fileState())
+    // or in another copy, has changed the file since, unless a list was closed by a failed
+    // requery.
+    const bool allOpen = std::all_of(fresh.cbegin(), fresh.cend(),
+                                     [](const auto &entry) { return entry.first->isOpen(); });
+    if (allOpen && m_setupReadAt && m_setupReadAt == fileState())
         return std::nullopt;
     DatabaseTransaction snapshot(database(), DatabaseTransaction::Kind::Read);
     if (snapshot.beginError())

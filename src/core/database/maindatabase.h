@@ -43,11 +43,12 @@ public:
     void close();
 
 private:
-    // Commits by every other connection to the file, and this connection's own changes. Both
-    // unchanged since the setup was read means the copies in memory are still the file's.
+    // SQLite's data version, which changes when another connection has committed to the file,
+    // and this connection's own count of changed rows. Both unchanged since the setup was read
+    // means the copies in memory are still the file's.
     struct FileState
     {
-        qint64 othersCommits = 0;
+        qint64 dataVersion = 0;
         qint64 ownChanges = 0;
         bool operator==(const FileState &) const = default;
     };

@@ -84,18 +84,31 @@ QList<uint> codePointsOf(std::span<const unsigned char> utf8)
 
 void like(sqlite3_context *context, int argumentCount, sqlite3_value **arguments)
 {
-    for (int i = 0; i < argumentCount; ++i) {
-        if (sqlite3_value_type(arguments[i]) == SQLITE_NULL) {
-            sqlite3_result_null(context);
-            return;
-        }
-    }
     // The engine's own cap on pattern length stays: matching costs pattern times text length.
     const int patternLimit =
         sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
     if (sqlite3_value_bytes(arguments[0]) > patternLimit) {
         sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
         return;
+    }
+    // Types first: asking for the text converts a value in place.
+    for (int i = 0; i < argumentCount; ++i) {
+        if (sqlite3_value_type(arguments[i]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+    }
+    // As the engine is built here: a blob is nobody's name and no account's code.
+    if (sqlite3_value_type(arguments[0]) == SQLITE_BLOB ||
+        sqlite3_value_type(arguments[1]) == SQLITE_BLOB) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    for (int i = 0; i < argumentCount; ++i) {
+        if (sqlite3_value_text(arguments[i]) == nullptr) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
     }
     std::optional<char32_t> escape;
     if (argumentCount == 3) {

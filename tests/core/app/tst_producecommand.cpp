@@ -252,6 +252,10 @@ void TestProduceCommand::everySetupChangeReachesTheNextProduceWhole()
     QVERIFY(own.exec(u"UPDATE Hours SET Value = 100 WHERE ID = 1"_s));
     QCOMPARE(produced(13), 0.0);
     QCOMPARE(ContextWiring::rangeLoader(context).hourlyRate(1), 100.0);
+    // A list a failed requery left closed is read again although the file did not change.
+    context.mainDatabase().hoursRecordset().close();
+    QCOMPARE(produced(13), 0.0);
+    QCOMPARE(ContextWiring::rangeLoader(context).hourlyRate(1), 100.0);
 }
 
 QTEST_GUILESS_MAIN(TestProduceCommand)

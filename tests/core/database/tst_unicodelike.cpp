@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 class TestUnicodeLike : public QObject
@@ -61,6 +63,7 @@ void TestUnicodeLike::throughSql_data()
     QTest::newRow("pattern is not text") << u"SELECT 'å%' LIKE 'Åsa'"_s << u"0"_s;
     QTest::newRow("with escape") << u"SELECT 'a_b' LIKE 'A!_B' ESCAPE '!'"_s << u"1"_s;
     QTest::newRow("null") << u"SELECT NULL LIKE 'a'"_s << u"null"_s;
+    QTest::newRow("blob") << u"SELECT x'41' LIKE 'a'"_s << u"0"_s;
     QTest::newRow("pattern over the engine's limit")
         << u"SELECT 'a' LIKE printf('%.*c', 50001, 'a')"_s << u"error"_s;
     QTest::newRow("long escape") << u"SELECT 'a' LIKE 'a' ESCAPE 'ab'"_s << u"error"_s;
