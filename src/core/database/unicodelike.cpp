@@ -60,12 +60,6 @@ bool matchesSequence(std::span<const Character> pattern, std::span<const Charact
     return at == pattern.size();
 }
 
-bool matchesCodePoints(const QList<uint> &pattern, const QList<uint> &text,
-                       std::optional<char32_t> escape)
-{
-    return matchesSequence<uint>(pattern, text, escape);
-}
-
 std::span<const unsigned char> bytesOf(sqlite3_value *value)
 {
     return {sqlite3_value_text(value), size_t(sqlite3_value_bytes(value))};
@@ -123,9 +117,10 @@ void like(sqlite3_context *context, int argumentCount, sqlite3_value **arguments
     // matched thousands of times a load, so they are compared where they lie.
     const auto pattern = bytesOf(arguments[0]);
     const auto text = bytesOf(arguments[1]);
-    const bool matched = isAscii(pattern) && isAscii(text)
-                             ? matchesSequence(pattern, text, escape)
-                             : matchesCodePoints(codePointsOf(pattern), codePointsOf(text), escape);
+    const bool matched =
+        isAscii(pattern) && isAscii(text)
+            ? matchesSequence(pattern, text, escape)
+            : matchesSequence<uint>(codePointsOf(pattern), codePointsOf(text), escape);
     sqlite3_result_int(context, matched);
 }
 
@@ -135,7 +130,7 @@ namespace UnicodeLike {
 
 bool matches(QStringView pattern, QStringView text, std::optional<char32_t> escape)
 {
-    return matchesCodePoints(pattern.toUcs4(), text.toUcs4(), escape);
+    return matchesSequence<uint>(pattern.toUcs4(), text.toUcs4(), escape);
 }
 
 void installOn(sqlite3 *handle)
