@@ -9,12 +9,13 @@
 using namespace Qt::StringLiterals;
 
 TabSheets::TabSheets(PeriodDataSet &data, MainDatabase &database, Prompter &prompter,
-                     const NumberFormat &numbers, const LoginState &login)
+                     const NumberFormat &numbers, const LoginState &login, const QDate &today)
     : m_data(data)
     , m_database(database)
     , m_prompter(prompter)
     , m_numbers(numbers)
     , m_login(login)
+    , m_today(today)
 {}
 
 QString TabSheets::caption(int tab)
@@ -55,7 +56,8 @@ QList<GridExport::Sheet> TabSheets::everyTab(const GridModel &shape, int pastCou
         TabViewBuilder(m_data, m_database, m_prompter, m_numbers, m_login, grid)
             .buildTabView(tab, pastCount);
         if (pastCount > 0)
-            KpiGrid(grid, m_data, m_database, m_prompter, m_numbers).computeAverages(pastCount);
+            KpiGrid(grid, m_data, m_database, m_prompter, m_numbers)
+                .computeAverages(pastCount, m_today);
         if (showsAFieldLine(grid))
             sheets << current(grid, tab);
     }

@@ -53,6 +53,7 @@ QComboBox *DateRangeChooser::monthList(const QLocale &locale, const QString &nam
     list->setObjectName(name);
     for (int month = 1; month <= 12; ++month)
         list->addItem(locale.standaloneMonthName(month));
+    connect(list, &QComboBox::currentIndexChanged, this, &DateRangeChooser::selectionChanged);
     return list;
 }
 
@@ -68,6 +69,7 @@ QComboBox *DateRangeChooser::yearBox(const QString &name)
     box->installEventFilter(this);
     connect(box->lineEdit(), &QLineEdit::textEdited, this,
             [this, box] { m_typedYears.insert(box); });
+    connect(box, &QComboBox::currentTextChanged, this, &DateRangeChooser::selectionChanged);
     return box;
 }
 
@@ -75,6 +77,16 @@ RangeSelection::Selection DateRangeChooser::selection() const
 {
     return {m_lstMonth1->currentIndex() + 1, m_lstYear1->currentText().toInt(),
             m_lstMonth2->currentIndex() + 1, m_lstYear2->currentText().toInt()};
+}
+
+std::optional<PeriodDataSet::Range> DateRangeChooser::chosenRange() const
+{
+    const RangeSelection::Selection chosen = selection();
+    const QDate start(chosen.firstYear, chosen.firstMonth, 1);
+    const QDate lastMonth(chosen.lastYear, chosen.lastMonth, 1);
+    if (!start.isValid() || !lastMonth.isValid())
+        return std::nullopt;
+    return PeriodDataSet::Range{start, lastMonth.addMonths(1).addDays(-1)};
 }
 
 void DateRangeChooser::showSelection(const RangeSelection::Selection &selection)

@@ -30,6 +30,7 @@
 #include "users/loginsession.h"
 #include "users/usercounter.h"
 #include "views/kpigrid.h"
+#include "views/periodwords.h"
 #include "views/tabviewbuilder.h"
 
 #include <QAction>
@@ -154,6 +155,7 @@ QWidget *MainWindow::buildKpiPanel()
     m_dateRange = new DateRangeChooser(m_context.numberFormat().locale(),
                                        m_context.settings().currentYear, m_prompter, m_kpiPanel);
     connect(m_dateRange, &DateRangeChooser::stepped, this, &MainWindow::produce);
+    connect(m_dateRange, &DateRangeChooser::selectionChanged, this, &MainWindow::updateStaleNote);
     auto *butProduce = new QPushButton(u"&Produce KPI"_s, m_kpiPanel);
     butProduce->setObjectName(u"butProduce"_s);
     butProduce->setToolTip(u"Produce the KPIs of the chosen months (%1 or %2)"_s.arg(
@@ -266,6 +268,7 @@ void MainWindow::login(const QString &userName, const QString &password)
     m_lblActiveUsers->setText(UserCounter::loggedInText(*count));
     updateLoginState();
     selectTab(TabViewBuilder::SummaryTab);
+    updateStaleNote();
 }
 
 bool MainWindow::logoff(bool reset)
@@ -319,8 +322,11 @@ void MainWindow::produce()
     if (ProduceCommand(m_context).produce(m_dateRange->selection()) !=
         ProduceCommand::Outcome::Produced)
         return;
+    m_shownRange = m_context.periodDataSet().range(0);
+    m_tabView->setShownRange(*m_shownRange);
     selectTab(m_currentTab);
     updateToDateNote();
+    updateStaleNote();
     if (m_chkCompare->isChecked()) {
         // The kinds by their own names, whatever the list says for one period.
         CompareWindow::compareData(
@@ -335,6 +341,18 @@ void MainWindow::updateToDateNote()
     const bool beyondToday = end.isValid() && end > m_context.clock().today();
     m_lblToDate->setText(beyondToday ? u"Figures for "_s + GridReport::reportTitle(m_context)
                                      : QString());
+}
+
+void MainWindow::updateStaleNote()
+{
+    const std::optional<PeriodDataSet::Range> chosen = m_dateRange->chosenRange();
+    const bool stale =
+        m_shownRange && m_context.loginState().loggedIn &&
+        (!chosen || chosen->start != m_shownRange->start || chosen->end != m_shownRange->end);
+    m_tabView->setStaleNote(
+        stale ? u"Figures for %1 — press Produce for the new range"_s.arg(
+                    PeriodWords::inWords(*m_shownRange, m_context.numberFormat().locale()))
+              : QString());
 }
 
 void MainWindow::print()

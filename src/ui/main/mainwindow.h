@@ -93,6 +93,8 @@ private:
     bool endSession(bool reset, Prompter &prompter);
     void tellLater(const QString &text);
     void updateToDateNote();
+    // Marks the figures as another range's while the month and year boxes say other months.
+    void updateStaleNote();
     // Every dialog the session opened (the comparison, print and setup windows) closes with it.
     void closeSessionWindows();
 
@@ -102,6 +104,8 @@ private:
     LaterPrompter m_later;
     UserPoll m_poll;
     int m_currentTab = 0;
+    // The range whose figures the views show, once one has been produced in this window.
+    std::optional<PeriodDataSet::Range> m_shownRange;
 
     QStackedWidget *m_pages = nullptr;
     LoginPanel *m_picLogin = nullptr;

@@ -20,7 +20,7 @@ namespace GridExportCommand {
 QList<GridExport::Sheet> sheets(AppContext &context, const KpiTabView &view, bool everyTab)
 {
     TabSheets tabs(context.periodDataSet(), context.mainDatabase(), context.prompter(),
-                   context.numberFormat(), context.loginState());
+                   context.numberFormat(), context.loginState(), context.clock().today());
     if (!everyTab)
         return {tabs.current(view.grid(), view.currentTab())};
     return tabs.everyTab(view.grid(), view.pastCount());

@@ -9,9 +9,12 @@
 #include "app/contextwiring.h"
 #include "database/recordoperations.h"
 #include "grid/gridoperations.h"
+#include "report/gridexport.h"
 #include "views/kpigrid.h"
+#include "views/periodwords.h"
 #include "views/tabviewbuilder.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -22,16 +25,28 @@ KpiTabView::KpiTabView(AppContext &context, QWidget *parent, int pastCount)
     : QWidget(parent)
     , m_context(context)
     , m_pastCount(pastCount)
+    , m_business(new QLabel(this))
     , m_caption(new QLabel(this))
+    , m_range(new QLabel(this))
+    , m_stale(new QLabel(this))
     , m_graph(new GraphArea(context.numberFormat(), this))
     , m_gridView(new GridView(m_grid, this))
     , m_tooltip(new TooltipPanel(this))
 {
     m_caption->setObjectName(u"lblTab"_s);
-    QFont captionFont = m_caption->font();
-    captionFont.setBold(true);
-    captionFont.setPointSizeF(captionFont.pointSizeF() * 1.3);
-    m_caption->setFont(captionFont);
+    m_business->setObjectName(u"lblBusiness"_s);
+    m_range->setObjectName(u"lblRange"_s);
+    QFont headingFont = m_caption->font();
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
+    for (QLabel *part : {m_business, m_caption, m_range})
+        part->setFont(headingFont);
+    headingFont.setBold(true);
+    m_caption->setFont(headingFont);
+    m_stale->setObjectName(u"lblStale"_s);
+    m_stale->setWordWrap(true);
+    m_stale->setStyleSheet(
+        u"#lblStale { background: #FFF3C4; border: 1px solid #E0B400; padding: 4px 8px; }"_s);
+    m_stale->hide();
     m_graph->setObjectName(u"picGraph"_s);
     m_gridView->setObjectName(u"lstGrid"_s);
     if (m_pastCount > 0)
@@ -43,9 +58,12 @@ KpiTabView::KpiTabView(AppContext &context, QWidget *parent, int pastCount)
 
     auto *layout = new QVBoxLayout(this);
     m_captionRow = new QHBoxLayout;
+    m_captionRow->addWidget(m_business);
     m_captionRow->addWidget(m_caption);
+    m_captionRow->addWidget(m_range);
     m_captionRow->addStretch();
     layout->addLayout(m_captionRow);
+    layout->addWidget(m_stale);
     layout->addWidget(m_graph);
     layout->addWidget(m_gridView, 1);
 
@@ -67,6 +85,7 @@ void KpiTabView::showTab(int tab)
 {
     m_tab = tab;
     m_caption->setText(TabViewBuilder::tabCaptions().value(tab).remove(u'&'));
+    updateHeading();
     m_gridView->hide();
     TabViewBuilder builder = ContextWiring::tabViewBuilder(m_context, m_grid);
     {
@@ -75,7 +94,7 @@ void KpiTabView::showTab(int tab)
         if (m_pastCount > 0) {
             KpiGrid(m_grid, m_context.periodDataSet(), m_context.mainDatabase(),
                     m_context.prompter(), m_context.numberFormat())
-                .computeAverages(m_pastCount);
+                .computeAverages(m_pastCount, m_context.clock().today());
         }
     }
     m_gridView->show();
@@ -97,6 +116,56 @@ void KpiTabView::showTab(int tab)
     m_graph->setVisible(tab == TabViewBuilder::SummaryTab);
 }
 
+void KpiTabView::updateHeading()
+{
+    const QString business =
+        GridExport::businessName(m_context.settingsStore(), m_context.settings());
+    m_business->setText(business.isEmpty() ? QString() : business + u" ·"_s);
+    m_business->setVisible(!business.isEmpty());
+    const QString range =
+        PeriodWords::inWordsToDate(m_shownRange.value_or(m_context.periodDataSet().range(0)),
+                                   m_context.numberFormat().locale(), m_context.clock().today());
+    m_range->setText(range.isEmpty() ? QString() : u"· "_s + range);
+    m_range->setVisible(!range.isEmpty());
+}
+
+void KpiTabView::setShownRange(const PeriodDataSet::Range &range)
+{
+    m_shownRange = range;
+    updateHeading();
+}
+
+QString KpiTabView::heading() const
+{
+    QStringList parts;
+    for (const QLabel *part : {m_business, m_caption, m_range}) {
+        if (!part->isHidden())
+            parts << part->text();
+    }
+    return parts.join(u' ');
+}
+
+bool KpiTabView::isStale() const
+{
+    return !m_stale->isHidden();
+}
+
+void KpiTabView::setStaleNote(const QString &note)
+{
+    m_stale->setText(note);
+    m_stale->setVisible(!note.isEmpty());
+    // Dimmed, the old figures still read, but not as the answer to the months now chosen.
+    for (QWidget *figures : {static_cast<QWidget *>(m_graph), static_cast<QWidget *>(m_gridView)}) {
+        if (note.isEmpty()) {
+            figures->setGraphicsEffect(nullptr);
+        } else if (!figures->graphicsEffect()) {
+            auto *dim = new QGraphicsOpacityEffect(figures);
+            dim->setOpacity(0.45);
+            figures->setGraphicsEffect(dim);
+        }
+    }
+}
+
 void KpiTabView::setCaptionCompanion(QWidget *widget)
 {
     m_captionRow->addWidget(widget);
@@ -108,7 +177,9 @@ QString KpiTabView::periodName(int slot) const
     const QLocale &locale = m_context.numberFormat().locale();
     const QString first = locale.toString(range.start, u"MMM yyyy"_s);
     const QString last = locale.toString(range.end, u"MMM yyyy"_s);
-    return first == last ? first : first + u" – "_s + last;
+    const QString name = first == last ? first : first + u" – "_s + last;
+    return PeriodWords::isUnfinished(range, m_context.clock().today()) ? name + u", to date"_s
+                                                                       : name;
 }
 
 void KpiTabView::clear()
@@ -117,6 +188,9 @@ void KpiTabView::clear()
     m_graph->setBars({}, m_pastCount > 0);
     m_tooltip->hide();
     m_caption->clear();
+    m_business->hide();
+    m_range->hide();
+    setStaleNote({});
 }
 
 void KpiTabView::selectField(qint64 fieldId)

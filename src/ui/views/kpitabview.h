@@ -1,6 +1,7 @@
 // Veltrix — KPI dashboard for small businesses.
 #pragma once
 
+#include "engine/perioddataset.h"
 #include "grid/gridmodel.h"
 
 #include <QWidget>
@@ -37,23 +38,40 @@ public:
     GraphArea *picGraph() const { return m_graph; }
     TooltipPanel *picTooltip() const { return m_tooltip; }
     QLabel *lblTab() const { return m_caption; }
+    // Whose figures these are: "Harbour Panel & Paint · Summary · July 2025 – June 2026", with
+    // how far a range not yet over goes.
+    QString heading() const;
+    // Over the figures while they are not those the window's choice of months asks for.
+    QLabel *lblStale() const { return m_stale; }
+
+    // The range the grid's figures are of, named in the heading; slot 0's range until set.
+    void setShownRange(const PeriodDataSet::Range &range);
+    // Marks the figures as those of the produced range, dimmed under the note, until it is
+    // set empty again.
+    void setStaleNote(const QString &note);
+    bool isStale() const;
 
     // Puts a widget at the right of the caption's line (the main window's colour legend).
     void setCaptionCompanion(QWidget *widget);
     // Opens the explanation of the row's Field under its "Field" cell.
     void explainRow(int row);
     // The months of a period slot as the comparison's legend and tips name them:
-    // "Jul 2024 – Jun 2025".
+    // "Jul 2024 – Jun 2025", and "Jul 2026 – Jun 2027, to date" before it is over.
     QString periodName(int slot) const;
 
 private:
     void selectField(qint64 fieldId);
+    void updateHeading();
 
     AppContext &m_context;
     const int m_pastCount;
     GridModel m_grid;
     int m_tab = 1;
+    std::optional<PeriodDataSet::Range> m_shownRange;
+    QLabel *m_business;
     QLabel *m_caption;
+    QLabel *m_range;
+    QLabel *m_stale;
     QHBoxLayout *m_captionRow;
     GraphArea *m_graph;
     GridView *m_gridView;

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void typeAheadThenNetworkRequests_data();
     void typeAheadThenNetworkRequests();
     void produceShowsTheFiguresAndTheNextUserNothingOfThem();
+    void figuresOfOtherMonthsAreMarkedUntilProduced();
     void loginFollowsTheAccount_data();
     void loginFollowsTheAccount();
 };
@@ -342,6 +343,38 @@ void TestMainWindow::produceShowsTheFiguresAndTheNextUserNothingOfThem()
         showsOnlyAllowed(*compare.tabView());
     });
     window->produce();
+}
+
+void TestMainWindow::figuresOfOtherMonthsAreMarkedUntilProduced()
+{
+    QTemporaryDir dir;
+    auto window = openOnDemo(dir.filePath(u"demo"_s));
+    QVERIFY(window);
+    produceDemoYear(*window);
+    const KpiTabView *view = window->tabView();
+    QCOMPARE(view->heading(), u"Harbour Panel & Paint · Summary · July 2025 – June 2026"_s);
+    QVERIFY(!view->isStale());
+    const QString note = u"Figures for July 2025 – June 2026 — press Produce for the new range"_s;
+    window->lstMonth2()->setCurrentIndex(4);
+    QVERIFY(view->isStale());
+    QCOMPARE(view->lblStale()->text(), note);
+    QVERIFY(view->lstGrid()->graphicsEffect() && view->picGraph()->graphicsEffect());
+    window->lstMonth2()->setCurrentIndex(5); // the months shown again
+    QVERIFY(!view->isStale());
+    window->lstYear1()->setEditText(u"2024"_s);
+    QVERIFY(view->isStale());
+    window->selectTab(2); // another tab of the same figures
+    QVERIFY(view->isStale());
+    window->produce();
+    QVERIFY(!view->isStale());
+    QVERIFY(!view->lstGrid()->graphicsEffect());
+    QCOMPARE(view->heading(), u"Harbour Panel & Paint · Labour · July 2024 – June 2026"_s);
+    // A year not over says how far its figures go.
+    window->stepFollowingYear();
+    window->stepFollowingYear();
+    QCOMPARE(view->heading(), u"Harbour Panel & Paint · Labour · July 2026 – June 2027, to date: "
+                              u"7 Dec 2026, 5 of 12 months"_s);
+    QVERIFY(!view->isStale());
 }
 
 void TestMainWindow::loginFollowsTheAccount_data()

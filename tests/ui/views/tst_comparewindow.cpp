@@ -47,6 +47,7 @@ private Q_SLOTS:
     void initTestCase();
     void loadsEarlierPeriodsIntoColumnsAndPrints();
     void fourYearsMatchTheirOwnProduceAndTheHighestIsMarked();
+    void aYearNotOverIsNamedSoAndNeverTheBest();
 
 private:
     void produce(int firstMonth, int firstYear, int lastMonth, int lastYear)
@@ -64,7 +65,8 @@ void TestCompareWindow::initTestCase()
 {
     QCOMPARE(DemoWorkspace::create(m_demo.filePath(u"demo"_s), QStringLiteral(VELTRIX_NEW_DB)),
              std::nullopt);
-    m_workspace = std::make_unique<TestWorkspace>();
+    m_workspace = std::make_unique<TestWorkspace>(
+        Clock::fixedAt(QDateTime(QDate(2026, 12, 7), QTime(10, 0))));
     QVERIFY(m_workspace->configure());
     DemoWorkspace::configure(m_workspace->store(), m_demo.filePath(u"demo"_s));
     AppContext &context = m_workspace->context();
@@ -207,6 +209,36 @@ void TestCompareWindow::fourYearsMatchTheirOwnProduceAndTheHighestIsMarked()
     bars[6]->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
     QCOMPARE(grid.cellText(grid.selectedRow(), 1).toLongLong(), bars[6]->tag());
+}
+
+void TestCompareWindow::aYearNotOverIsNamedSoAndNeverTheBest()
+{
+    // On 7 December 2026 the year to June 2027 has five months behind it.
+    produce(7, 2026, 6, 2027);
+    CompareWindow window(m_workspace->context(), ComparisonRanges::Kind::Years, 2);
+    window.show();
+    QVERIFY(waitUntilLoaded(window));
+    const GridModel &grid = window.tabView()->grid();
+    const int value = grid.columnIndex(u"value"_s);
+    QCOMPARE(grid.column(value).header, u"Jul 26 - Jun 27, to date"_s);
+    QCOMPARE(grid.column(grid.columnIndex(u"value1"_s)).header, u"Jul 25 - Jun 26"_s);
+    QVERIFY2(window.lblLegend()->text().contains(u"July 2026 – June 2027, to date is not over"_s),
+             qPrintable(window.lblLegend()->text()));
+    const QLocale &locale = m_workspace->context().numberFormat().locale();
+    const auto number = [&](int row, const QString &key) {
+        return locale.toDouble(grid.cellText(row, grid.columnIndex(key)).remove(u"$ "_s));
+    };
+    int marked = 0;
+    for (int row = 1; row <= grid.rowCount(); ++row) {
+        QVERIFY2(grid.cell(row, value).back != KpiGrid::Highest, qPrintable(grid.cellText(row, 5)));
+        marked += grid.cell(row, grid.columnIndex(u"value1"_s)).back == KpiGrid::Highest ? 1 : 0;
+    }
+    QVERIFY(marked > 0);
+    // The average is of the two whole years.
+    const int wages = GridOperations::findGridRow(grid, 1, u"81"_s);
+    QVERIFY(number(wages, u"value"_s) < number(wages, u"value1"_s) / 2);
+    const double whole = (number(wages, u"value1"_s) + number(wages, u"value2"_s)) / 2;
+    QVERIFY(std::abs(number(wages, u"average"_s) - whole) < 0.01);
 }
 
 QTEST_MAIN(TestCompareWindow)
