@@ -28,20 +28,6 @@ GridExport::Sheet TabSheets::current(const GridModel &grid, int tab) const
     return {caption(tab), GridTable::fromGrid(grid, m_numbers)};
 }
 
-namespace {
-
-bool showsAFieldLine(const GridModel &grid)
-{
-    const int typeColumn = grid.columnIndex(u"type"_s);
-    for (int row = 1; row <= grid.rowCount(); ++row) {
-        if (grid.isRowVisible(row) && grid.cellText(row, typeColumn) != u"1"_s)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 QList<GridExport::Sheet> TabSheets::everyTab(const GridModel &shape, int pastCount)
 {
     QList<GridExport::Sheet> sheets;
@@ -58,7 +44,7 @@ QList<GridExport::Sheet> TabSheets::everyTab(const GridModel &shape, int pastCou
         if (pastCount > 0)
             KpiGrid(grid, m_data, m_database, m_prompter, m_numbers)
                 .computeAverages(pastCount, m_today);
-        if (showsAFieldLine(grid))
+        if (TabViewBuilder::showsAFieldLine(grid))
             sheets << current(grid, tab);
     }
     // The windows read slot 0 unless they say otherwise.

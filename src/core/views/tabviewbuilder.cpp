@@ -37,6 +37,22 @@ QStringList TabViewBuilder::tabCaptions()
             u"Pai&nt"_s, u"&Repair Orders"_s, u"&Financial"_s};
 }
 
+bool TabViewBuilder::isBottomLine(qint64 fieldId)
+{
+    // Total labour net gross profit, parts gross profit, net profit, net profit per repair order.
+    return fieldId == 33 || fieldId == 37 || fieldId == 110 || fieldId == 126;
+}
+
+bool TabViewBuilder::showsAFieldLine(const GridModel &grid)
+{
+    const int typeColumn = grid.columnIndex(u"type"_s);
+    for (int row = 1; row <= grid.rowCount(); ++row) {
+        if (grid.isRowVisible(row) && grid.cellText(row, typeColumn) != u"1"_s)
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
 // The Field's ID, type and data (hidden), its number and its label: every KPI grid starts so.
@@ -91,6 +107,7 @@ void TabViewBuilder::buildSlotView(int tab, int slot)
     data.setCurrentSlot(quint8(slot));
     KpiGrid(m_grid, data, m_database, m_prompter, m_numbers).fillValueColumn(u"value"_s, true);
     applyUsersLines();
+    emphasiseBottomLines();
 }
 
 void TabViewBuilder::buildTabView(int tab, int pastCount)
@@ -105,6 +122,7 @@ void TabViewBuilder::buildTabView(int tab, int pastCount)
         kpis.fillValueColumn(p == 0 ? u"value"_s : u"value"_s + QString::number(p), pastCount == 0);
     }
     applyUsersLines();
+    emphasiseBottomLines();
 }
 
 QList<TabViewBuilder::GraphBar> TabViewBuilder::graphBars(const GridModel &grid, int pastCount)
@@ -151,6 +169,22 @@ void TabViewBuilder::numberAndStyleRows()
         } else {
             m_grid.setCellText(row, rowColumn, QString::number(counter));
         }
+    }
+}
+
+void TabViewBuilder::emphasiseBottomLines()
+{
+    QList<int> columns{m_grid.columnIndex(u"label"_s), m_grid.columnIndex(u"value"_s),
+                       m_grid.columnIndex(u"average"_s)};
+    for (int slot = 1; slot < PeriodDataSet::SlotCount; ++slot)
+        columns << m_grid.columnIndex(u"value"_s + QString::number(slot));
+    columns.removeAll(0);
+    for (int row = 1; row <= m_grid.rowCount(); ++row) {
+        if (!isBottomLine(m_grid.cellText(row, 1).toLongLong()))
+            continue;
+        m_grid.setRuleAbove(row, true);
+        for (const int column : std::as_const(columns))
+            setCellStyle(m_grid, row, column, std::nullopt, true);
     }
 }
 

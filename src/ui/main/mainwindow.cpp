@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -90,7 +91,17 @@ MainWindow::MainWindow(AppContext &context, Prompter &prompter, QWidget *parent)
     updateClock();
     m_tmrUsers->start();
     m_tmrDT->start();
-    resize(1000, 760);
+    openToFit();
+}
+
+void MainWindow::openToFit()
+{
+    // Room is left for the title bar and the desktop's panels, which are not known before the
+    // window is shown; a laptop's screen is better used whole.
+    const QRect area = screen()->availableGeometry();
+    resize(std::min(1280, area.width() * 92 / 100), std::min(880, area.height() * 88 / 100));
+    if (area.height() < SmallScreenHeight)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void MainWindow::buildMenus()

@@ -78,12 +78,15 @@ public:
     QAction *menuSetup() const { return m_menuSetup; }
 
     static QString clockText(const QDateTime &moment);
+    // Below this many pixels of height the window opens maximised.
+    static constexpr int SmallScreenHeight = 900;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildMenus();
+    void openToFit();
     QWidget *buildLoginPanel();
     QWidget *buildKpiPanel();
     void restoreSelection();

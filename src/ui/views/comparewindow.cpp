@@ -165,18 +165,16 @@ void CompareWindow::loadPeriods()
         reject();
         return;
     }
-    QStringList periods;
+    // The graph names the periods in their colours; this line says what the grid marks.
     QStringList unfinished;
     for (int slot = int(ranges.size()); slot >= 0; --slot) {
-        periods << m_tabView->periodName(slot);
         if (PeriodWords::isUnfinished(data.range(slot), today))
             unfinished << m_tabView->periodName(slot);
     }
     QString legend =
-        u"Bars of each line, left to right: %1.&nbsp;&nbsp;&nbsp;<span style='background:%2'>"
-        u"&nbsp;&nbsp;&nbsp;&nbsp;</span> the best period of a line: the highest figure, or the "
-        u"lowest for costs and for shares that should stay under their benchmark."_s.arg(
-            periods.join(u" · "_s).toHtmlEscaped(), KpiGrid::Highest.name());
+        u"<span style='background:%1'>&nbsp;&nbsp;&nbsp;&nbsp;</span> the best period of a line: "
+        u"the highest figure, or the lowest for costs and for shares that should stay under "
+        u"their benchmark."_s.arg(KpiGrid::Highest.name());
     if (!unfinished.isEmpty()) {
         legend += u" %1 %2 not over: left out of the best period and the average."_s.arg(
             unfinished.join(u" and "_s).toHtmlEscaped(),

@@ -58,6 +58,8 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
                 : (cell.alignment == GridModel::CellRight ? Qt::AlignRight : Qt::AlignLeft);
         return QVariant::fromValue(horizontal | Qt::AlignVCenter);
     }
+    case RuleAboveRole:
+        return m_grid.hasRuleAbove(row);
     default:
         return {};
     }

@@ -15,6 +15,9 @@ class GridTableModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
+    // True on the cells of a row with a rule above it.
+    static constexpr int RuleAboveRole = Qt::UserRole + 1;
+
     explicit GridTableModel(GridModel &grid, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;

@@ -22,8 +22,9 @@ public:
     // instead of searching the list.
     void setCellEditing(bool on) { m_cellEditing = on; }
     // The column (1-based) that takes whatever width the other columns leave, as the view
-    // is resized; 0 for none.
-    void setFittedColumn(int column);
+    // is resized, or at most the width of its longest text; 0 for none.
+    enum class Fit { TakeTheRest, UpToItsText };
+    void setFittedColumn(int column, Fit fit = Fit::TakeTheRest);
     // Column widths, hidden columns and rows as the grid model now has them.
     void applyLayout();
     // The cell's rectangle in the view's coordinates, for panels opened under it.
@@ -49,6 +50,7 @@ private:
     QHash<int, int> m_userWidths;
     bool m_layingOut = false;
     int m_fittedColumn = 0;
+    Fit m_fit = Fit::TakeTheRest;
 
     void fitColumn();
 };

@@ -29,6 +29,7 @@ KpiTabView::KpiTabView(AppContext &context, QWidget *parent, int pastCount)
     , m_caption(new QLabel(this))
     , m_range(new QLabel(this))
     , m_stale(new QLabel(this))
+    , m_nothing(new QLabel(u"Nothing on this tab for your account"_s, this))
     , m_graph(new GraphArea(context.numberFormat(), this))
     , m_gridView(new GridView(m_grid, this))
     , m_tooltip(new TooltipPanel(this))
@@ -47,6 +48,10 @@ KpiTabView::KpiTabView(AppContext &context, QWidget *parent, int pastCount)
     m_stale->setStyleSheet(
         u"#lblStale { background: #FFF3C4; border: 1px solid #E0B400; padding: 4px 8px; }"_s);
     m_stale->hide();
+    m_nothing->setObjectName(u"lblNothing"_s);
+    m_nothing->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_nothing->setContentsMargins(0, 40, 0, 0);
+    m_nothing->hide();
     m_graph->setObjectName(u"picGraph"_s);
     m_gridView->setObjectName(u"lstGrid"_s);
     if (m_pastCount > 0)
@@ -54,7 +59,7 @@ KpiTabView::KpiTabView(AppContext &context, QWidget *parent, int pastCount)
     else
         TabViewBuilder::addMainColumns(m_grid);
     // The figures take the width they need; the labels take the rest of the window.
-    m_gridView->setFittedColumn(m_grid.columnIndex(u"label"_s));
+    m_gridView->setFittedColumn(m_grid.columnIndex(u"label"_s), GridView::Fit::UpToItsText);
 
     auto *layout = new QVBoxLayout(this);
     m_captionRow = new QHBoxLayout;
@@ -66,6 +71,7 @@ KpiTabView::KpiTabView(AppContext &context, QWidget *parent, int pastCount)
     layout->addWidget(m_stale);
     layout->addWidget(m_graph);
     layout->addWidget(m_gridView, 1);
+    layout->addWidget(m_nothing, 1);
 
     connect(m_graph, &GraphArea::barFocused, this, &KpiTabView::selectField);
     connect(m_gridView, &GridView::cellPicked, this, [this](int row, int column) {
@@ -97,7 +103,11 @@ void KpiTabView::showTab(int tab)
                 .computeAverages(m_pastCount, m_context.clock().today());
         }
     }
-    m_gridView->show();
+    // Headings over no lines say nothing; the user is told so instead.
+    const bool nothing = m_grid.rowCount() > 0 && !m_context.periodDataSet().slot(0).isEmpty() &&
+                         !TabViewBuilder::showsAFieldLine(m_grid);
+    m_gridView->setVisible(!nothing);
+    m_nothing->setVisible(nothing);
     if (tab == TabViewBuilder::SummaryTab) {
         QList<GraphArea::BarSpec> bars;
         const int rowColumn = m_grid.columnIndex(u"row"_s);
@@ -109,11 +119,15 @@ void KpiTabView::showTab(int tab)
                                        bar.value,
                                        m_grid.cellText(row, rowColumn),
                                        m_grid.cellText(row, labelColumn),
-                                       m_pastCount > 0 ? periodName(bar.slot) : QString()};
+                                       m_pastCount > 0 ? periodName(bar.slot) : QString(),
+                                       bar.slot};
         }
         m_graph->setBars(bars, m_pastCount > 0);
     }
-    m_graph->setVisible(tab == TabViewBuilder::SummaryTab);
+    m_graph->setVisible(tab == TabViewBuilder::SummaryTab && !nothing);
+    // Laid out now, not at the next turn of the event loop: a picture taken at once (the
+    // printed graph) shows the tab as it stands.
+    layout()->activate();
 }
 
 void KpiTabView::updateHeading()
@@ -190,6 +204,8 @@ void KpiTabView::clear()
     m_caption->clear();
     m_business->hide();
     m_range->hide();
+    m_nothing->hide();
+    m_gridView->show();
     setStaleNote({});
 }
 

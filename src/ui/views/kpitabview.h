@@ -43,6 +43,8 @@ public:
     QString heading() const;
     // Over the figures while they are not those the window's choice of months asks for.
     QLabel *lblStale() const { return m_stale; }
+    // Instead of the grid when the user may see none of the tab's lines.
+    QLabel *lblNothing() const { return m_nothing; }
 
     // The range the grid's figures are of, named in the heading; slot 0's range until set.
     void setShownRange(const PeriodDataSet::Range &range);
@@ -72,6 +74,7 @@ private:
     QLabel *m_caption;
     QLabel *m_range;
     QLabel *m_stale;
+    QLabel *m_nothing;
     QHBoxLayout *m_captionRow;
     GraphArea *m_graph;
     GridView *m_gridView;

@@ -155,6 +155,11 @@ void TestTabViewBuilder::headingsAreStyledAndBarsSigned()
              QString::number(grid.cellText(paintHeading - 1, rowColumn).toInt() + 1));
     QCOMPARE(grid.cell(2, rowColumn).back, QColor(0xC0, 0xC0, 0xC0));
     QCOMPARE(grid.cell(2, labelColumn).back, QColor(0xF0, 0xF0, 0xF0));
+    // The tab's bottom line stands out under a rule; the lines it sums up do not.
+    const int bottom = rowOf(grid, 33);
+    QVERIFY(grid.hasRuleAbove(bottom) && !grid.hasRuleAbove(2));
+    QVERIFY(grid.cell(bottom, labelColumn).font && grid.cell(bottom, labelColumn).font->bold);
+    QVERIFY(!grid.cell(2, labelColumn).font || !grid.cell(2, labelColumn).font->bold);
 
     // The bars are judged on the signed figures.
     QMap<qint64, double> values;

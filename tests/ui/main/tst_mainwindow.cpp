@@ -332,6 +332,13 @@ void TestMainWindow::produceShowsTheFiguresAndTheNextUserNothingOfThem()
 
     window->login(u"workshop"_s, u"panel1"_s);
     showsOnlyAllowed(*window->tabView());
+    // A tab without one of the user's lines says so rather than showing bare headings.
+    const KpiTabView *tabView = window->tabView();
+    QVERIFY(tabView->lblNothing()->isHidden());
+    window->selectTab(TabViewBuilder::FinancialTab);
+    QVERIFY(tabView->lstGrid()->isHidden() && !tabView->lblNothing()->isHidden());
+    window->selectTab(TabViewBuilder::SummaryTab);
+    QVERIFY(!tabView->lstGrid()->isHidden() && tabView->lblNothing()->isHidden());
     whenModalOpens<PrintWindow>([&](PrintWindow &) {
         QVERIFY(!FileOperations::readTextFile(m_workspace->context().settings().tempHtmlFile)
                      .contains(u"'>"_s + label + u"</td>"_s));

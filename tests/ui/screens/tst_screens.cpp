@@ -24,6 +24,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QScreen>
@@ -59,7 +60,9 @@ private:
 void TestScreens::initTestCase()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    m_suffix = u"-ratio%1"_s.arg(screen->devicePixelRatio());
+    m_suffix = u"-%1x%2-ratio%3"_s.arg(screen->size().width())
+                   .arg(screen->size().height())
+                   .arg(screen->devicePixelRatio());
     m_folder = QStringLiteral(VELTRIX_BUILD_DIR) + u"/screenshots"_s;
     QVERIFY(QDir().mkpath(m_folder));
     QVERIFY(m_workspace.configure());
@@ -68,6 +71,8 @@ void TestScreens::initTestCase()
     DemoWorkspace::configure(m_workspace.store(), demo);
     QVERIFY(m_workspace.connect());
     m_main = std::make_unique<MainWindow>(m_workspace.context(), m_workspace.prompter());
+    // As it opens, the window leaves room for a title bar and the desktop's panels.
+    QVERIFY(m_main->height() + 60 <= screenArea().height());
     WidgetPlacement::fitToScreen(*m_main);
     QVERIFY(screenArea().contains(m_main->frameGeometry()));
     m_main->showMaximized();
@@ -100,6 +105,18 @@ void TestScreens::checkView(const KpiTabView &view, const QString &where)
                      qPrintable(where + u": "_s + text));
         }
     }
+    // The labels' column is no wider than its longest label: the figures stand beside them.
+    QFont bold = table->font(); // the headings' font is larger
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() + 2);
+    int longest = table->horizontalHeader()->sectionSizeHint(grid.columnIndex(u"label"_s) - 1);
+    for (int r = 1; r <= grid.rowCount(); ++r) {
+        if (!table->isRowHidden(r - 1))
+            longest = std::max(longest, QFontMetrics(bold).horizontalAdvance(
+                                            grid.cellText(r, grid.columnIndex(u"label"_s))));
+    }
+    QVERIFY2(table->columnWidth(grid.columnIndex(u"label"_s) - 1) <= std::max(longest + 40, 250),
+             qPrintable(where));
     const GraphArea *graph = view.picGraph();
     if (!graph->isVisible() || graph->bars().isEmpty())
         return;

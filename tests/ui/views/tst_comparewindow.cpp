@@ -85,8 +85,7 @@ void TestCompareWindow::loadsEarlierPeriodsIntoColumnsAndPrints()
     QVERIFY(window.picLoad()->isVisible());
     QCOMPARE(window.shpProgress()->width(), 0);
     QVERIFY(waitUntilLoaded(window));
-    // The legend names every period, oldest first, and explains the highlight.
-    QCOMPARE(window.lblLegend()->text().count(u" · "_s), 1);
+    // The legend explains the highlight.
     QVERIFY(window.lblLegend()->text().contains(KpiGrid::Highest.name()));
     QVERIFY(!window.picLoad()->isVisible());
     QCOMPARE(window.shpProgress()->width(), window.shpProgress()->parentWidget()->width());
@@ -191,14 +190,23 @@ void TestCompareWindow::fourYearsMatchTheirOwnProduceAndTheHighestIsMarked()
     QVERIFY(grid.cell(row, grid.columnIndex(u"value4"_s)).back != KpiGrid::Highest);
     QCOMPARE(grid.cellText(row, grid.columnIndex(u"average"_s)), u"990"_s);
 
-    // The graph shows every period of each Field, without variants, across the window's width.
+    // The graph shows every period of each Field in the period's colour, named in its legend
+    // oldest first, with each bar's state above it, across the window's width.
     window.selectTab(TabViewBuilder::SummaryTab);
     GraphArea *graph = window.tabView()->picGraph();
     QVERIFY(graph->isVisible());
     const QList<BarGraphItem *> &bars = graph->bars();
     QCOMPARE(bars.size() % 5, 0);
     QVERIFY(bars.size() >= 10);
-    QVERIFY(graph->variantLabels().isEmpty());
+    const QList<std::pair<QString, QColor>> legend = graph->legend();
+    QCOMPARE(legend.size(), 5);
+    QCOMPARE(legend.first().first, u"July 2021 – June 2022"_s);
+    QCOMPARE(legend.last(), std::pair(u"July 2025 – June 2026"_s, GraphArea::periodColour(0)));
+    QCOMPARE(bars.first()->grab().toImage().pixelColor(2, bars.first()->height() - 2),
+             GraphArea::periodColour(4));
+    QCOMPARE(graph->valueLabels().size(), bars.size());
+    QVERIFY(
+        graph->valueLabels().first()->text().contains(BarLayout::bandSymbol(bars.first()->band())));
     const int narrow = bars.first()->width();
     window.resize(1400, 700);
     QCoreApplication::processEvents();
