@@ -1,6 +1,10 @@
 // Veltrix — KPI dashboard for small businesses.
 #include "formulatable.h"
 
+#include "perioddataset.h"
+
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace FormulaTable {
@@ -114,6 +118,27 @@ const QList<Step> &steps()
 {
     static const QList<Step> table = parseAll();
     return table;
+}
+
+const Step *stepFor(qint64 fieldId)
+{
+    for (const Step &step : steps()) {
+        if (step.field == fieldId)
+            return &step;
+    }
+    return nullptr;
+}
+
+const Step &meaningOf(const Step &step)
+{
+    static const QRegularExpression restated(uR"(^\s*V\[(\d+)\]\s*/\s*100\s*$)"_s);
+    const QRegularExpressionMatch match = restated.match(step.formula.text());
+    if (step.typeCode != PeriodDataSet::Ratio || !match.hasMatch())
+        return step;
+    const Step *original = stepFor(match.captured(1).toLongLong());
+    return original && original->typeCode == PeriodDataSet::Ratio && original != &step
+               ? meaningOf(*original)
+               : step;
 }
 
 } // namespace FormulaTable

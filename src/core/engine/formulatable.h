@@ -18,5 +18,10 @@ struct Step
 };
 
 const QList<Step> &steps();
+// The step computing the Field, if any.
+const Step *stepFor(qint64 fieldId);
+// A step that stores another step's percentage again (V[n] / 100, kept as a ratio) means what
+// that step means: its Field shows the same percentage, worked out the same way.
+const Step &meaningOf(const Step &step);
 
 } // namespace FormulaTable

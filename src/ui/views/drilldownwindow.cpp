@@ -95,12 +95,15 @@ DrillDownWindow::DrillDownWindow(AppContext &context, Explanation explanation, Q
     m_tree->header()->setSortIndicator(-1, Qt::AscendingOrder);
     m_tree->setSortingEnabled(true);
     m_tree->header()->setStretchLastSection(false);
-    m_tree->header()->setSectionResizeMode(ExplanationModel::ItemColumn, QHeaderView::Stretch);
-    // Dates, references and amounts are never cut short: their columns widen to what each
-    // opened branch shows.
+    // The formula or reference takes the room the names, dates and amounts leave; its tip
+    // holds the whole of a long one.
+    m_tree->header()->setSectionResizeMode(ExplanationModel::DetailColumn, QHeaderView::Stretch);
+    // Names, dates and amounts are never cut short: their columns widen to what each opened
+    // branch shows.
     const auto fitColumns = [tree = m_tree] {
-        for (int column = ExplanationModel::DateColumn; column < ExplanationModel::ColumnCount;
-             ++column) {
+        for (const int column :
+             {int(ExplanationModel::ItemColumn), int(ExplanationModel::DateColumn),
+              int(ExplanationModel::AmountColumn)}) {
             const int least = column == ExplanationModel::AmountColumn ? 110 : 0;
             const int before = tree->columnWidth(column);
             tree->resizeColumnToContents(column);
@@ -117,8 +120,14 @@ DrillDownWindow::DrillDownWindow(AppContext &context, Explanation explanation, Q
     layout->addWidget(m_tree, 1);
     layout->addWidget(buttons);
 
-    // Never saved, so always centred over the window it explains, and fitted to the screen.
-    resize(820, 560);
+    // Never saved, so always centred over the window it explains, and fitted to the screen;
+    // wide enough for the names and a formula of some length beside them.
+    int used = 0;
+    for (int column = 0; column < ExplanationModel::ColumnCount; ++column) {
+        if (column != ExplanationModel::DetailColumn)
+            used += m_tree->columnWidth(column);
+    }
+    resize(std::max(820, used + 600), 560);
     WidgetPlacement::restoreWindowPlacement(*this, context.settingsStore(), true);
 }
 

@@ -174,19 +174,18 @@ void TestScreens::printedPages()
 
 void TestScreens::explanations()
 {
-    // An account-mapped figure down to its journal lines, and a formula with its inputs.
-    m_main->selectTab(0);
-    const GridModel &grid = m_main->tabView()->grid();
-    for (const QString &label : {u"Panel wages"_s, u"Average repair order value"_s}) {
-        const int row = GridOperations::findGridRow(grid, grid.columnIndex(u"label"_s), label);
-        QVERIFY2(row > 0, qPrintable(label));
-        std::unique_ptr<DrillDownWindow> window(DrillDownWindow::explainFigure(
-            m_workspace.context(), m_main.get(), grid.cellText(row, 1).toLongLong(), 0));
+    // An account-mapped figure down to its journal lines, a profit and a percentage with the
+    // inputs of their formulas.
+    const std::pair<qint64, QString> figures[] = {
+        {81, u"wages"_s}, {90, u"profit"_s}, {11, u"percentage"_s}};
+    for (const auto &[id, name] : figures) {
+        std::unique_ptr<DrillDownWindow> window(
+            DrillDownWindow::explainFigure(m_workspace.context(), m_main.get(), id, 0));
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         window->tvwExplanation()->expandToDepth(1);
         QVERIFY(screenArea().contains(window->frameGeometry()));
-        save(*window, u"explain-"_s + label.section(u' ', 0, 0).toLower());
+        save(*window, u"explain-"_s + name);
     }
 }
 

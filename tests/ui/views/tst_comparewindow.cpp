@@ -108,7 +108,7 @@ void TestCompareWindow::loadsEarlierPeriodsIntoColumnsAndPrints()
     const auto *explained = window.findChild<DrillDownWindow *>(u"frmExplain"_s);
     QVERIFY(explained);
     const QModelIndex figure = explained->tvwExplanation()->model()->index(0, 0);
-    QVERIFY(figure.siblingAtColumn(2).data().toString().endsWith(u"1/10/25 to 31/12/25"_s));
+    QVERIFY(figure.siblingAtColumn(2).data().toString().endsWith(u"1 Oct 2025 to 31 Dec 2025"_s));
     QCOMPARE(figure.siblingAtColumn(3).data().toString(),
              grid.cellText(totalSales, grid.columnIndex(u"value1"_s)));
 
