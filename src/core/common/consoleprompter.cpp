@@ -17,6 +17,7 @@ Prompter::Answer ConsolePrompter::showMessage(const QString &text, const QString
     err << QString(text).replace(u"\r\n"_s, u"\n"_s) << Qt::endl;
     switch (buttons) {
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
     case Buttons::YesNoCancel:
         return Answer::Yes;
     case Buttons::RetryCancel:

@@ -10,7 +10,9 @@ class Prompter
 {
 public:
     enum class Icon { None, Information, Exclamation, Question, Critical };
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+    // YesNoDefaultNo: a question whose Yes logs people off or deletes something is not
+    // answered by a stray Enter.
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel, RetryCancel };
     enum class Answer { Ok, Cancel, Yes, No, Retry };
 
     // However much a failing server or file hands on, a message stays readable: its text

@@ -33,8 +33,10 @@ TabViewBuilder::TabViewBuilder(PeriodDataSet &data, MainDatabase &database, Prom
 
 QStringList TabViewBuilder::tabCaptions()
 {
-    return {u"&All"_s,   u"&Summary"_s,       u"&Labour"_s,   u"&Parts"_s,
-            u"Pai&nt"_s, u"&Repair Orders"_s, u"&Financial"_s};
+    // Each key once in the windows that show the tabs: Alt+S, Alt+F and Alt+P belong to the
+    // Setup and File menus and to Produce or Print, Alt+R to the Parts tab.
+    return {u"&All"_s,   u"S&ummary"_s,       u"&Labour"_s,   u"Pa&rts"_s,
+            u"Pai&nt"_s, u"Repair &Orders"_s, u"F&inancial"_s};
 }
 
 bool TabViewBuilder::isBottomLine(qint64 fieldId)

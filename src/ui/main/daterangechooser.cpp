@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +65,8 @@ QComboBox *DateRangeChooser::yearBox(const QString &name)
     box->setEditable(true);
     // A typed year is a choice, not a new entry of the list.
     box->setInsertPolicy(QComboBox::NoInsert);
+    box->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"\\d{0,4}"_s), box));
     for (int year = m_currentYear; year >= m_currentYear - 20; --year)
         box->addItem(QString::number(year));
     box->installEventFilter(this);

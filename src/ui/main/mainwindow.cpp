@@ -439,7 +439,7 @@ void MainWindow::resetUserCounter()
         u"Warning: This will disconnect and logoff all active users!\r\n\r\nOnly reset the user "
         u"counter if the displayed # of logged on users is incorrect\r\nAre you sure you want to "
         u"Reset the User Counter?"_s,
-        u"Reset User Counter"_s, Prompter::Icon::Exclamation, Prompter::Buttons::YesNo);
+        u"Reset User Counter"_s, Prompter::Icon::Exclamation, Prompter::Buttons::YesNoDefaultNo);
     if (answer != Prompter::Answer::Yes)
         return;
     if (const auto error = UserCounter(m_context.mainDatabase()).reset())

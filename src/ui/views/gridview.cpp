@@ -93,6 +93,11 @@ void GridView::setIcons(const QList<QIcon> &icons)
     viewport()->update();
 }
 
+void GridView::setShownText(int column, std::function<QString(const QString &)> shown)
+{
+    m_model->setShownText(column, std::move(shown));
+}
+
 void GridView::keyPressEvent(QKeyEvent *event)
 {
     if (!m_cellEditing) {

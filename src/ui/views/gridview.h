@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QTableView>
 
+#include <functional>
+
 class GridModel;
 class GridTableModel;
 
@@ -18,6 +20,8 @@ public:
 
     GridModel &grid() { return m_grid; }
     void setIcons(const QList<QIcon> &icons);
+    // What the column (1-based) shows for each cell's text.
+    void setShownText(int column, std::function<QString(const QString &)> shown);
     // With cell editing on, typed characters, Enter and F2 ask to edit the current cell
     // instead of searching the list.
     void setCellEditing(bool on) { m_cellEditing = on; }

@@ -8,6 +8,7 @@
 #include "grid/gridmodel.h"
 #include "grid/gridoperations.h"
 #include "report/exportdialog.h"
+#include "report/gridexportcommand.h"
 #include "setup/hourlyratesdialog.h"
 #include "setup/programsetupdialog.h"
 #include "views/drilldownwindow.h"
@@ -104,15 +105,26 @@ void TestMainWindowCommands::exportWritesOrSaysWhy()
         m_workspace->prompter().scriptAnswer(replace == u"yes"_s ? Prompter::Answer::Yes
                                                                  : Prompter::Answer::No);
     }
+    if (sheets > 0) // where the file went; its folder is not opened
+        m_workspace->prompter().scriptAnswer(Prompter::Answer::No);
+    QString reopenedWith;
     whenModalOpens<ExportDialog>([&](ExportDialog &dialog) {
         dialog.txtFile()->setText(path);
         dialog.optEveryTab()->setChecked(everyTab);
+        // After a failure the dialog opens again with the choices made.
+        if (sheets == 0 && replace.isEmpty()) {
+            whenModalOpens<ExportDialog>([&](ExportDialog &again) {
+                reopenedWith = again.txtFile()->text() + (again.everyTab() ? u" every"_s : u""_s);
+            });
+        }
         dialog.accept();
         if (dialog.isVisible()) // kept open to choose another name
             dialog.reject();
     });
     window->itemExport()->trigger();
-    QCOMPARE(m_workspace->prompter().messages().size(), sheets > 0 && replace.isEmpty() ? 0 : 1);
+    const auto &messages = m_workspace->prompter().messages();
+    QCOMPARE(messages.size(), (replace.isEmpty() ? 0 : 1) + (replace == u"no"_s ? 0 : 1));
+    QCOMPARE(reopenedWith, sheets > 0 || !replace.isEmpty() ? QString() : path);
     if (replace == u"no"_s) {
         QFile kept(path);
         QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -120,6 +132,12 @@ void TestMainWindowCommands::exportWritesOrSaysWhy()
         return;
     }
     QCOMPARE(readExport(path).size(), sheets);
+    if (sheets == 0)
+        return;
+    QCOMPARE(messages.last().text, u"Exported to %1.\r\n\r\nOpen the folder it is in?"_s.arg(
+                                       QDir::toNativeSeparators(path)));
+    // The next export starts where this one went.
+    QCOMPARE(GridExportCommand::startFolder(m_workspace->store()), dir.path());
 }
 
 namespace {
