@@ -43,6 +43,7 @@ KpiTabView::KpiTabView(AppContext &context, QWidget *parent, int pastCount)
         part->setFont(headingFont);
     headingFont.setBold(true);
     m_caption->setFont(headingFont);
+
     m_stale->setObjectName(u"lblStale"_s);
     m_stale->setWordWrap(true);
     m_stale->setStyleSheet(
@@ -68,6 +69,9 @@ KpiTabView::KpiTabView(AppContext &context, QWidget *parent, int pastCount)
     m_captionRow->addWidget(m_range);
     m_captionRow->addStretch();
     layout->addLayout(m_captionRow);
+    m_companionRow = new QHBoxLayout;
+    m_companionRow->addStretch();
+    layout->addLayout(m_companionRow);
     layout->addWidget(m_stale);
     layout->addWidget(m_graph);
     layout->addWidget(m_gridView, 1);
@@ -92,6 +96,7 @@ void KpiTabView::showTab(int tab)
     m_tab = tab;
     m_caption->setText(TabViewBuilder::tabCaptions().value(tab).remove(u'&'));
     updateHeading();
+    placeCompanion();
     m_gridView->hide();
     TabViewBuilder builder = ContextWiring::tabViewBuilder(m_context, m_grid);
     {
@@ -180,9 +185,36 @@ void KpiTabView::setStaleNote(const QString &note)
     }
 }
 
+void KpiTabView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeCompanion();
+    // The graph takes at most a little under half the height: on a small screen the grid
+    // keeps room for its lines.
+    m_graph->setMaximumHeight(std::max(190, height() * 45 / 100));
+}
+
+void KpiTabView::placeCompanion()
+{
+    if (!m_companion)
+        return;
+    // Beside the heading while both fit, on a line of its own under it when not.
+    int heading = 0;
+    for (const QLabel *part : {m_business, m_caption, m_range})
+        heading += part->isHidden() ? 0 : part->sizeHint().width() + m_captionRow->spacing();
+    const bool beside = heading + m_companion->sizeHint().width() + 24 <= width();
+    QHBoxLayout *wanted = beside ? m_captionRow : m_companionRow;
+    if (wanted->indexOf(m_companion) >= 0)
+        return;
+    (beside ? m_companionRow : m_captionRow)->removeWidget(m_companion);
+    wanted->addWidget(m_companion);
+}
+
 void KpiTabView::setCaptionCompanion(QWidget *widget)
 {
+    m_companion = widget;
     m_captionRow->addWidget(widget);
+    placeCompanion();
 }
 
 QString KpiTabView::periodName(int slot) const

@@ -61,8 +61,12 @@ public:
     // "Jul 2024 – Jun 2025", and "Jul 2026 – Jun 2027, to date" before it is over.
     QString periodName(int slot) const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void selectField(qint64 fieldId);
+    void placeCompanion();
     void updateHeading();
 
     AppContext &m_context;
@@ -76,6 +80,8 @@ private:
     QLabel *m_stale;
     QLabel *m_nothing;
     QHBoxLayout *m_captionRow;
+    QHBoxLayout *m_companionRow;
+    QWidget *m_companion = nullptr;
     GraphArea *m_graph;
     GridView *m_gridView;
     TooltipPanel *m_tooltip;

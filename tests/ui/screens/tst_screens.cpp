@@ -7,12 +7,14 @@
 #include "app/configdialog.h"
 #include "app/demoworkspace.h"
 #include "app/widgetplacement.h"
+#include "common/fileoperations.h"
 #include "grid/gridoperations.h"
 #include "main/mainwindow.h"
 #include "report/exportdialog.h"
 #include "report/gridhtml.h"
 #include "report/gridreport.h"
 #include "report/pagesetup.h"
+#include "report/printwindow.h"
 #include "report/reportrenderer.h"
 #include "views/bargraphitem.h"
 #include "views/comparewindow.h"
@@ -150,19 +152,41 @@ void TestScreens::comparisonOfFourYears()
 
 void TestScreens::printedPages()
 {
-    // All lines over several pages, and the Summary with its graph's picture, which keeps the
-    // graph's size whatever the screen's density.
+    // All lines over several pages, and the Summary with its graph across the page in full
+    // colour on the one page, headed with whose figures they are and dated in full.
     for (const int tab : {0, int(TabViewBuilder::SummaryTab)}) {
         m_main->selectTab(tab);
-        const QString picture = GridReport::graphPicture(m_workspace.context(), *m_main->tabView());
+        KpiTabView &view = *m_main->tabView();
+        const QString picture = GridReport::graphPicture(m_workspace.context(), view);
         QCOMPARE(picture.isEmpty(), tab == 0);
         const QString name = m_folder + u"/print-tab%1"_s.arg(tab) + m_suffix;
         {
             QPdfWriter writer(name + u".pdf"_s);
             PrintOptions options;
             options.printBackground = true;
-            const QString page = GridHtml::reportPage(m_main->tabView()->grid(), u"id"_s, picture);
-            QCOMPARE(ReportRenderer(page, m_folder).print(writer, options) >= 2, tab == 0);
+            options.header = PageSetupSession::headerFor(
+                GridReport::pageTitle(m_workspace.context(), view), true);
+            options.footer = PageSetupSession::footerFor(true);
+            options.locale = m_workspace.context().numberFormat().locale();
+            const QString page = GridHtml::reportPage(view.grid(), u"id"_s, picture);
+            ReportRenderer renderer(page, m_folder);
+            renderer.setPicture(GridReport::graphImage(view));
+            QCOMPARE(renderer.print(writer, options, m_workspace.context().clock().today()) >= 2,
+                     tab == 0);
+        }
+        if (tab == TabViewBuilder::SummaryTab) {
+            // The print window previews the whole page as it prints.
+            const QString pagePath = name + u".html"_s;
+            QVERIFY(FileOperations::writeTextFile(
+                pagePath, GridHtml::reportPage(view.grid(), u"id"_s, picture),
+                m_workspace.prompter()));
+            PrintWindow window(m_workspace.context(), m_main.get());
+            window.showPage(pagePath, GridReport::pageTitle(m_workspace.context(), view),
+                            GridReport::graphImage(view));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(screenArea().contains(window.frameGeometry()));
+            save(window, u"print-window"_s);
         }
         QProcess render;
         render.start(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"80"_s, u"-f"_s, u"1"_s, u"-l"_s, u"2"_s,

@@ -121,10 +121,10 @@ void TestCompareWindow::loadsEarlierPeriodsIntoColumnsAndPrints()
     QString shown;
     whenModalOpens<PrintWindow>([&](PrintWindow &print) {
         header = print.txtHeader()->text();
-        shown = print.ieFrame()->toPlainText();
+        shown = print.pageText();
     });
     window.print();
-    QCOMPARE(header, u"Summary: 1/1/26 to 31/3/26"_s);
+    QCOMPARE(header, u"Harbour Panel & Paint · Summary · January 2026 – March 2026"_s);
     QVERIFY(shown.contains(u"Panel labour gross profit %"_s));
 
     const QString page = FileOperations::readTextFile(settings.tempHtmlFile);
