@@ -24,14 +24,12 @@ std::optional<QString> writePlan(const QString &folder)
 {
     const DemoWorkspace::DemoUser manager = DemoWorkspace::users().first();
     HeadlessSession::Options options;
-    options.from = QDate(2024, 7, 1);
-    options.to = options.from;
     options.user = manager.name;
     options.password = manager.password;
     options.settingsFile = QDir(folder).filePath(DemoWorkspace::SettingsFileName);
     HeadlessSession::Session session;
-    if (session.open(options) != HeadlessSession::Success)
-        return u"the demo shop could not be produced"_s;
+    if (session.logIn(options) != HeadlessSession::Success)
+        return u"the demo shop could not be opened"_s;
     return DemoPlan::write(session.context());
 }
 

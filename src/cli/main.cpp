@@ -1,8 +1,8 @@
 // Veltrix — KPI dashboard for small businesses.
 // veltrix-cli: the program's core without windows, for scripts, provisioning and tests.
 
-#include "databaseverbs.h"
 #include "alertsverb.h"
+#include "databaseverbs.h"
 #include "demoverb.h"
 #include "explainverb.h"
 #include "gifverb.h"

@@ -46,9 +46,9 @@ bool isAdministrator(const LoginState &login)
 
 int exportPlan(AppContext &context, const HeadlessSession::Options &options, const QString &path)
 {
-    const QString text =
-        TargetSheet::exportCsv(context.mainDatabase().targetPlan(), visibleLines(context),
-                               TargetPlan::monthKey(options.from), TargetPlan::monthKey(options.to));
+    const QString text = TargetSheet::exportCsv(
+        context.mainDatabase().targetPlan(), visibleLines(context),
+        TargetPlan::monthKey(options.from), TargetPlan::monthKey(options.to));
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -71,9 +71,9 @@ int importPlan(AppContext &context, const QString &path)
         return FileProblem;
     }
     MainDatabase &database = context.mainDatabase();
-    const auto read = TargetSheet::importCsv(QString::fromUtf8(file.read(Largest)),
-                                             visibleLines(context), database.targetPlan(),
-                                             context.clock().today().year() + 10);
+    const auto read =
+        TargetSheet::importCsv(QString::fromUtf8(file.read(Largest)), visibleLines(context),
+                               database.targetPlan(), context.clock().today().year() + 10);
     if (const QString *problem = std::get_if<QString>(&read)) {
         QTextStream(stderr) << "veltrix-cli targets: " << path << ", " << *problem
                             << "; nothing was written" << Qt::endl;
@@ -120,9 +120,8 @@ int targets(const QStringList &arguments)
     if (action != u"export"_s && action != u"import"_s)
         return command.refuse(u"the action is export or import"_s);
     const bool exporting = action == u"export"_s;
-    const auto read = HeadlessSession::readOptions(parser, exporting
-                                                               ? HeadlessSession::Range::Needed
-                                                               : HeadlessSession::Range::NotNeeded);
+    const auto read = HeadlessSession::readOptions(
+        parser, exporting ? HeadlessSession::Range::Needed : HeadlessSession::Range::NotNeeded);
     if (const QString *problem = std::get_if<QString>(&read))
         return command.refuse(*problem);
     const auto &options = std::get<HeadlessSession::Options>(read);

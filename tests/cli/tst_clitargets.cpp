@@ -110,8 +110,7 @@ void TestCliTargets::importRefusesWholeFiles_data()
         << header + u"79,Total sales,1,2,\n13,x,1,lots,\n"_s << u"manager"_s
         << u"row 3, column 2025-08: 'lots' is not a plain number; nothing was written"_s;
     QTest::newRow("a line the user may not set")
-        << header + u"13,x,1,2,\n"_s << u"workshop"_s
-        << u"only an administrator may set targets"_s;
+        << header + u"13,x,1,2,\n"_s << u"workshop"_s << u"only an administrator may set targets"_s;
 }
 
 void TestCliTargets::importRefusesWholeFiles()
@@ -120,8 +119,7 @@ void TestCliTargets::importRefusesWholeFiles()
     QFETCH(QString, user);
     QFETCH(QString, problem);
     const QString before = exportPlan();
-    const CliRun done =
-        importPlan(csv, user, user == u"manager"_s ? u"manager1"_s : u"panel1"_s);
+    const CliRun done = importPlan(csv, user, user == u"manager"_s ? u"manager1"_s : u"panel1"_s);
     QCOMPARE(done.exitCode, 2);
     QVERIFY2(done.err.contains(problem), qPrintable(done.err));
     QCOMPARE(exportPlan(), before);
@@ -130,9 +128,9 @@ void TestCliTargets::importRefusesWholeFiles()
 void TestCliTargets::alertsFollowTheCriticalLevels()
 {
     const auto alerts = [this](const QString &user, const QString &password) {
-        return run(QStringList{u"alerts"_s, u"--settings"_s, demoSettings(), u"--format"_s,
-                               u"json"_s} +
-                   asUser(u"2025-07"_s, u"2026-06"_s, user, password));
+        return run(
+            QStringList{u"alerts"_s, u"--settings"_s, demoSettings(), u"--format"_s, u"json"_s} +
+            asUser(u"2025-07"_s, u"2026-06"_s, user, password));
     };
     // What alerts lists is what produce marks beyond its critical level.
     QStringList marked;

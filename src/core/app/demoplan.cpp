@@ -2,13 +2,10 @@
 #include "demoplan.h"
 
 #include "appcontext.h"
-#include "contextwiring.h"
+#include "monthfigures.h"
 
 #include "database/maindatabase.h"
 #include "database/targetstore.h"
-#include "engine/perioddataset.h"
-#include "engine/rangeloader.h"
-#include "engine/usualsign.h"
 
 #include <cmath>
 
@@ -30,27 +27,22 @@ const QDate PlanStart(2025, 7, 1);
 
 std::optional<QString> write(AppContext &context)
 {
-    PeriodDataSet &data = context.periodDataSet();
-    RangeLoader loader = ContextWiring::rangeLoader(context);
+    const int first = TargetPlan::monthKey(PlanStart);
+    const std::optional<MonthFigures::Figures> earlier =
+        MonthFigures::load(context, first - 12, 12);
+    if (!earlier)
+        return u"the figures of the year before the plan could not be loaded"_s;
     TargetStore::Changes changes;
-    for (int month = 0; month < 12; ++month) {
-        const QDate planned = PlanStart.addMonths(month);
-        const QDate earlier = planned.addYears(-1);
-        if (!loader.loadSlot(0, earlier, earlier.addMonths(1).addDays(-1)))
-            return u"the figures of %1 could not be loaded"_s.arg(earlier.toString(u"MMMM yyyy"_s));
-        const int key = TargetPlan::monthKey(planned);
-        for (const qint64 id : GrowingLines) {
-            const double shown = UsualSign::shown(id, data.getFieldValue(id));
-            changes.months[id].insert(key, std::round(shown * Growth));
-        }
-        for (const qint64 id : MarginLines) {
-            const double shown = UsualSign::shown(id, data.getFieldValue(id));
-            changes.months[id].insert(key, std::round((shown + MarginStep) * 10.0) / 10.0);
-        }
+    for (int month = first; month < first + 12; ++month) {
+        const QHash<qint64, double> &year = earlier->value(month - 12);
+        for (const qint64 id : GrowingLines)
+            changes.months[id].insert(month, std::round(year.value(id) * Growth));
+        for (const qint64 id : MarginLines)
+            changes.months[id].insert(month,
+                                      std::round((year.value(id) + MarginStep) * 10.0) / 10.0);
     }
     changes.lines.insert(11, {28.0, TargetPlan::FromLine});
     changes.lines.insert(55, {8.0, TargetPlan::FromLine});
-    data.slot(0) = PeriodDataSet::Slot();
     MainDatabase &database = context.mainDatabase();
     if (const auto error = TargetStore::save(database.connection(), changes))
         return u"the demo's targets could not be written: "_s + error->description;

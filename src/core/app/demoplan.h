@@ -13,8 +13,7 @@ class AppContext;
 // critical levels (gross profit % and paint and sundries %, at their benchmarks' red limits).
 namespace DemoPlan {
 
-// Needs a context that has produced once, so that its accounting source is reachable; it
-// loads the earlier year month by month into slot 0 and writes the plan.
+// Needs a context that is logged in over the demo's settings.
 std::optional<QString> write(AppContext &context);
 
 } // namespace DemoPlan

@@ -60,8 +60,8 @@ void TargetsEditor::show(int tab, int firstMonth)
         m_grid.addColumn(u"label"_s, u"Line"_s, GridModel::AlignLeft, 260, true);
         m_grid.addColumn(u"every"_s, u"Every month"_s, GridModel::AlignRight, 100, true);
         for (int month = 0; month < MonthCount; ++month) {
-            m_grid.addColumn(u"m"_s + QString::number(month), QString(), GridModel::AlignRight,
-                             90, true);
+            m_grid.addColumn(u"m"_s + QString::number(month), QString(), GridModel::AlignRight, 90,
+                             true);
         }
         m_grid.addColumn(u"critical"_s, u"Critical"_s, GridModel::AlignRight, 90, true);
         m_grid.addColumn(u"direction"_s, u"Better when"_s, GridModel::AlignLeft, 90, true);
@@ -241,9 +241,9 @@ bool TargetsEditor::importCsv(const QString &text, int lastYear)
 {
     const auto read = TargetSheet::importCsv(text, lines(), m_plan, lastYear);
     if (const QString *problem = std::get_if<QString>(&read)) {
-        m_prompter.message(u"The file cannot be imported: %1.\r\n\r\nNothing has been changed."_s
-                               .arg(*problem),
-                           u"Import Targets"_s, Prompter::Icon::Exclamation);
+        m_prompter.message(
+            u"The file cannot be imported: %1.\r\n\r\nNothing has been changed."_s.arg(*problem),
+            u"Import Targets"_s, Prompter::Icon::Exclamation);
         return false;
     }
     apply(std::get<TargetStore::Changes>(read));
@@ -302,13 +302,11 @@ bool TargetsEditor::save()
     if (pending.isEmpty())
         return true;
     if (const auto error = TargetStore::save(m_database.connection(), pending)) {
-        ErrorReporter(m_prompter).reportError(error->number, error->description,
-                                              u"Save Targets"_s);
+        ErrorReporter(m_prompter).reportError(error->number, error->description, u"Save Targets"_s);
         return false;
     }
     if (const auto error = m_database.rereadTargets()) {
-        ErrorReporter(m_prompter).reportError(error->number, error->description,
-                                              u"Save Targets"_s);
+        ErrorReporter(m_prompter).reportError(error->number, error->description, u"Save Targets"_s);
     }
     m_saved = m_database.targetPlan();
     m_plan = m_saved;

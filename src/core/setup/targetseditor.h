@@ -68,8 +68,7 @@ private:
         QString label;
     };
     void fillRow(int row);
-    std::optional<std::optional<double>> parsedOrRefused(const QString &text, int row,
-                                                         int column);
+    std::optional<std::optional<double>> parsedOrRefused(const QString &text, int row, int column);
     QString cellText(const ShownLine &line, std::optional<double> figure) const;
     QString columnName(int column) const;
     void apply(const TargetStore::Changes &changes);

@@ -50,8 +50,8 @@ QString exportCsv(const TargetPlan &plan, const QList<Line> &lines, int firstMon
         const TargetPlan::Line *planned = plan.line(line.fieldId);
         QStringList record{QString::number(line.fieldId), csvField(line.label)};
         for (int month = firstMonth; month <= lastMonth; ++month) {
-            const auto found = planned ? planned->months.constFind(month)
-                                       : QMap<int, double>::const_iterator();
+            const auto found =
+                planned ? planned->months.constFind(month) : QMap<int, double>::const_iterator();
             record << (planned && found != planned->months.cend() ? plain(*found) : QString());
         }
         record << (planned && planned->critical ? plain(*planned->critical) : QString());
@@ -109,8 +109,7 @@ std::optional<QList<QStringList>> csvRecords(const QString &text)
     return records;
 }
 
-std::variant<TargetStore::Changes, QString> importCsv(const QString &text,
-                                                      const QList<Line> &lines,
+std::variant<TargetStore::Changes, QString> importCsv(const QString &text, const QList<Line> &lines,
                                                       const TargetPlan &plan, int lastYear)
 {
     QString body = text;
@@ -138,9 +137,9 @@ std::variant<TargetStore::Changes, QString> importCsv(const QString &text,
         } else {
             return u"column %1 of the header, '%2', is not a month written YYYY-MM from %3 to "
                    u"%4, nor Critical at the end"_s.arg(column + 1)
-                .arg(name)
-                .arg(TargetPlan::FirstYear)
-                .arg(lastYear);
+                       .arg(name)
+                       .arg(TargetPlan::FirstYear)
+                       .arg(lastYear);
         }
     }
 
@@ -177,8 +176,8 @@ std::variant<TargetStore::Changes, QString> importCsv(const QString &text,
             if (!cell.isEmpty() && !critical)
                 return u"%1, column Critical: '%2' is not a plain number"_s.arg(where, cell);
             const TargetPlan::Line *planned = plan.line(fieldId);
-            changes.lines.insert(fieldId, {critical, planned ? planned->direction
-                                                             : TargetPlan::FromLine});
+            changes.lines.insert(fieldId,
+                                 {critical, planned ? planned->direction : TargetPlan::FromLine});
         }
         if (months.isEmpty())
             changes.months.remove(fieldId);

@@ -24,15 +24,13 @@ struct Line
 
 // One row per line, one column per month from first to last (month keys), then the critical
 // level; figures as plain numbers in the line's unit, an empty cell where there is none.
-QString exportCsv(const TargetPlan &plan, const QList<Line> &lines, int firstMonth,
-                  int lastMonth);
+QString exportCsv(const TargetPlan &plan, const QList<Line> &lines, int firstMonth, int lastMonth);
 
 // The changes a file asks for: the months and lines it names and nothing else; an empty month
 // cell clears that month, an empty critical cell the critical level. A line keeps the
 // direction the plan gives it. Any cell that cannot be read refuses the whole file, naming its
 // row and column. Only the given lines may be named.
-std::variant<TargetStore::Changes, QString> importCsv(const QString &text,
-                                                      const QList<Line> &lines,
+std::variant<TargetStore::Changes, QString> importCsv(const QString &text, const QList<Line> &lines,
                                                       const TargetPlan &plan, int lastYear);
 
 // A cell as typed: "45%", "$ 95,000", "1,200" or a plain number; empty text is no target.

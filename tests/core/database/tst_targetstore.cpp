@@ -72,8 +72,8 @@ void TestTargetStore::tablesAreMadeWhereMissingAndCopied()
     QTemporaryDir folder;
     DatabaseConnection copy;
     QVERIFY(!copy.open(folder.filePath(u"copy.db"_s), SqliteConnection::Mode::CreateFile));
-    const auto problem = DatabaseCopier(QStringLiteral(VELTRIX_NEW_DB))
-                             .copy(database().connection(), copy);
+    const auto problem =
+        DatabaseCopier(QStringLiteral(VELTRIX_NEW_DB)).copy(database().connection(), copy);
     QVERIFY2(!problem, qPrintable(problem.value_or(QString())));
     QSqlQuery copied(copy.database());
     QVERIFY(copied.exec(u"SELECT FieldID, Month, Value FROM Targets"_s) && copied.next());

@@ -56,16 +56,16 @@ void TestTargetSheet::importRefuses_data()
 
     const QString header = u"Field ID,Label,2025-07,2025-08,Critical\n"_s;
     QTest::newRow("empty file") << QString() << u"the file is empty"_s;
-    QTest::newRow("foreign header") << u"ID,Name,2025-07\n13,x,1\n"_s
-                                    << u"must begin Field ID,Label"_s;
+    QTest::newRow("foreign header")
+        << u"ID,Name,2025-07\n13,x,1\n"_s << u"must begin Field ID,Label"_s;
     QTest::newRow("a column that is no month")
         << u"Field ID,Label,July\n13,x,1\n"_s << u"column 3 of the header, 'July'"_s;
     QTest::newRow("a month before 1950")
         << u"Field ID,Label,1949-12\n13,x,1\n"_s << u"'1949-12' is not a month"_s;
     QTest::newRow("a month beyond ten years ahead")
         << u"Field ID,Label,2037-01\n13,x,1\n"_s << u"'2037-01' is not a month"_s;
-    QTest::newRow("month thirteen") << u"Field ID,Label,2025-13\n13,x,1\n"_s
-                                    << u"'2025-13' is not a month"_s;
+    QTest::newRow("month thirteen")
+        << u"Field ID,Label,2025-13\n13,x,1\n"_s << u"'2025-13' is not a month"_s;
     QTest::newRow("text in a month") << header + u"13,x,95000,abc,\n"_s
                                      << u"row 2, column 2025-08: 'abc' is not a plain number"_s;
     QTest::newRow("a figure as the grid shows it")
@@ -78,12 +78,12 @@ void TestTargetSheet::importRefuses_data()
         << u"row 2, column Field ID: '110' is not a line you may set targets for"_s;
     QTest::newRow("a heading's place taken by text")
         << header + u"Panel,x,1,2,\n"_s << u"row 2, column Field ID: 'Panel'"_s;
-    QTest::newRow("a line named twice") << header + u"13,x,1,2,\n13,x,3,4,\n"_s
-                                        << u"row 3: line 13 is named twice"_s;
+    QTest::newRow("a line named twice")
+        << header + u"13,x,1,2,\n13,x,3,4,\n"_s << u"row 3: line 13 is named twice"_s;
     QTest::newRow("a short row") << header + u"13,x,1\n"_s
                                  << u"row 2 has 3 cells where the header has 5"_s;
-    QTest::newRow("a quote never closed") << header + u"13,\"x,1,2,\n"_s
-                                          << u"a quoted field is never closed"_s;
+    QTest::newRow("a quote never closed")
+        << header + u"13,\"x,1,2,\n"_s << u"a quoted field is never closed"_s;
 }
 
 void TestTargetSheet::importRefuses()

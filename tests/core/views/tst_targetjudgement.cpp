@@ -44,8 +44,8 @@ void TestTargetJudgement::rangeTarget_data()
     QTest::newRow("money over three months adds up")
         << PanelSales << QList<double>{95000, 90000, 110000} << 80000.0 << 3 << 295000.0
         << 240000.0;
-    QTest::newRow("a count adds up") << RepairOrders << QList<double>{100, 90} << none << 2
-                                     << 190.0 << none;
+    QTest::newRow("a count adds up")
+        << RepairOrders << QList<double>{100, 90} << none << 2 << 190.0 << none;
     QTest::newRow("a percentage takes the mean")
         << GrossProfitShare << QList<double>{36, 38, 40} << 28.0 << 3 << 38.0 << 28.0;
     QTest::newRow("an average takes the mean")
@@ -98,26 +98,24 @@ void TestTargetJudgement::standing_data()
     QTest::addColumn<bool>("beyondCritical");
 
     QTest::newRow("sales above target")
-        << PanelSales << 0 << 91290.0 << 80000.0 << 95500.0 << u"✓ +$ 4,210.00 (+4.6%)"_s
-        << false;
+        << PanelSales << 0 << 91290.0 << 80000.0 << 95500.0 << u"✓ +$ 4,210.00 (+4.6%)"_s << false;
     QTest::newRow("sales under their critical level")
-        << PanelSales << 0 << 91290.0 << 80000.0 << 79000.0 << u"✗ -$ 12,290.00 (-13.5%)"_s
-        << true;
+        << PanelSales << 0 << 91290.0 << 80000.0 << 79000.0 << u"✗ -$ 12,290.00 (-13.5%)"_s << true;
     QTest::newRow("a cost under target is favourable")
         << PartsPurchases << 0 << 50000.0 << 60000.0 << 48000.0 << u"✓ -$ 2,000.00 (-4.0%)"_s
         << false;
     QTest::newRow("a cost above its critical level")
         << PartsPurchases << 0 << 50000.0 << 60000.0 << 61000.0 << u"✗ +$ 11,000.00 (+22.0%)"_s
         << true;
-    QTest::newRow("a margin in points") << GrossProfitShare << 0 << 38.0 << 28.0 << 36.7
-                                        << u"✗ -1.3 pts"_s << false;
+    QTest::newRow("a margin in points")
+        << GrossProfitShare << 0 << 38.0 << 28.0 << 36.7 << u"✗ -1.3 pts"_s << false;
     QTest::newRow("a share that should stay under")
         << PaintShare << 0 << 6.0 << 8.0 << 8.5 << u"✗ +2.5 pts"_s << true;
     QTest::newRow("the administrator's direction wins")
-        << PaintShare << int(TargetPlan::HigherIsBetter) << 6.0 << 8.0 << 8.5
-        << u"✓ +2.5 pts"_s << false;
-    QTest::newRow("a count") << RepairOrders << 0 << 100.0 << 50.0 << 112.0
-                             << u"✓ +12 (+12.0%)"_s << false;
+        << PaintShare << int(TargetPlan::HigherIsBetter) << 6.0 << 8.0 << 8.5 << u"✓ +2.5 pts"_s
+        << false;
+    QTest::newRow("a count") << RepairOrders << 0 << 100.0 << 50.0 << 112.0 << u"✓ +12 (+12.0%)"_s
+                             << false;
     QTest::newRow("on target") << AverageOrder << 0 << 1900.0 << 1500.0 << 1900.0
                                << u"✓ on target"_s << false;
     QTest::newRow("a target of nothing has no share")
@@ -139,8 +137,7 @@ void TestTargetJudgement::standing()
     planned.months.insert(TargetPlan::monthKey(2025, 7), target);
     planned.critical = critical;
     planned.direction = TargetPlan::Direction(override);
-    const auto range =
-        TargetJudgement::forRange(plan, line, QDate(2025, 7, 1), QDate(2025, 7, 31));
+    const auto range = TargetJudgement::forRange(plan, line, QDate(2025, 7, 1), QDate(2025, 7, 31));
     const auto standing = TargetJudgement::against(range, shown);
     QVERIFY(standing);
     const NumberFormat numbers(QLocale(QLocale::English, QLocale::Australia));
