@@ -34,7 +34,7 @@ private Q_SLOTS:
     void everyVerbAnswersHelp();
     void copyDatabaseBothWays();
     void createDatabaseReplacesOnlyWhenWhole();
-    void newFilesWithoutWorldAccess();
+    void newFilesKeepTheirSecrets();
     void plainPasswordHashedAtLogin();
 };
 
@@ -469,9 +469,30 @@ void TestCli::createDatabaseReplacesOnlyWhenWhole()
     QCOMPARE(query.value(0).toInt(), 7);
 }
 
+namespace {
+
+const QString ProgramCost = u"$argon2id$v=19$m=65536,t=2,p=1$"_s;
+
+// The stored password of each user of a database file.
+QMap<QString, QString> storedPasswords(const QString &database)
+{
+    SqliteConnection connection;
+    connection.open(database, SqliteConnection::Mode::ReadOnly);
+    QSqlQuery query(connection.database());
+    QMap<QString, QString> passwords;
+    if (query.exec(u"SELECT UserName, Password FROM Users"_s)) {
+        while (query.next())
+            passwords.insert(query.value(0).toString(), query.value(1).toString());
+    }
+    return passwords;
+}
+
+} // namespace
+
 // Databases and company files hold the logins and the shop's figures: under the usual umask,
-// which would let everyone on the machine read them, they are made for owner and group only.
-void TestCli::newFilesWithoutWorldAccess()
+// which would let everyone on the machine read them, they are made for owner and group only,
+// and the demo's passwords are hashes at the cost the program logs in with.
+void TestCli::newFilesKeepTheirSecrets()
 {
     const UmaskScope umask(022);
     const QString demo = m_dir.filePath(u"private-demo"_s);
@@ -487,24 +508,16 @@ void TestCli::newFilesWithoutWorldAccess()
     for (const QString &file : {demo + u"/main.db"_s, demo + u"/Harbour Panel & Paint.myo"_s,
                                 demo + u"/Harbour Panel & Paint.moneyworks"_s, copy, made})
         QCOMPARE(fileMode(file), 0640);
+    const QMap<QString, QString> demoUsers = storedPasswords(demo + u"/main.db"_s);
+    QCOMPARE(demoUsers.size(), 3);
+    for (const QString &stored : demoUsers)
+        QVERIFY2(stored.startsWith(ProgramCost), qPrintable(stored));
 }
 
 void TestCli::plainPasswordHashedAtLogin()
 {
-    // The demo's users are stored as hashes at the cost the program logs in with.
-    const QString database = demoFolder() + u"/main.db"_s;
-    const auto password = [&database](const QString &user) {
-        SqliteConnection connection;
-        connection.open(database, SqliteConnection::Mode::ReadOnly);
-        QSqlQuery query(connection.database());
-        query.prepare(u"SELECT Password FROM Users WHERE UserName = ?"_s);
-        query.addBindValue(user);
-        return query.exec() && query.next() ? query.value(0).toString() : QString();
-    };
-    const QString programCost = u"$argon2id$v=19$m=65536,t=2,p=1$"_s;
-    QVERIFY2(password(u"manager"_s).startsWith(programCost), qPrintable(password(u"manager"_s)));
-
     // An account an older copy stored in plain text logs in, and from then on is a hash.
+    const QString database = demoFolder() + u"/main.db"_s;
     {
         SqliteConnection connection;
         QCOMPARE(connection.open(database), std::nullopt);
@@ -514,7 +527,8 @@ void TestCli::plainPasswordHashedAtLogin()
     }
     const QStringList legacy = asUser(u"2025-07"_s, u"2025-07"_s, u"legacy"_s, u"old pw"_s);
     QCOMPARE(produce(legacy).value(0).left(4), u"slot"_s);
-    QVERIFY2(password(u"legacy"_s).startsWith(programCost), qPrintable(password(u"legacy"_s)));
+    const QString legacyHash = storedPasswords(database).value(u"legacy"_s);
+    QVERIFY2(legacyHash.startsWith(ProgramCost), qPrintable(legacyHash));
     QCOMPARE(produce(legacy).value(0).left(4), u"slot"_s);
 }
 
