@@ -7,6 +7,8 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -167,7 +169,8 @@ MoneyWorksLink::Answer RestMoneyWorksLink::get(const QString &command, const QSt
             outcome.redirectedTo.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
         return {
             {},
-            DbError{outcome.redirectStatus,
+            // A redirect without a status of its own still needs a number that is no success.
+            DbError{std::max(outcome.redirectStatus, 300),
                     u"The MoneyWorks server sent the request elsewhere (%1); check the "
                     u"document's address"_s.arg(AddressMask::hidePassword(elsewhere.toString()))}};
     }
