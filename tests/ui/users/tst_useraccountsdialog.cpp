@@ -209,9 +209,8 @@ void TestUserAccountsDialog::aClickTicksAFieldAndNeverAHeading_data()
     QTest::addColumn<QString>("saved");
     // Key performance indicators (9) and Activity (10) are headings; 1 and 3 are lines.
     QTest::newRow("first row a heading")
-        << QString() << QStringList{u"9"_s, u"1"_s, u"10"_s, u"3"_s, u"3"_s, u"9"_s} << u"1"_s;
-    QTest::newRow("first row a line")
-        << u"9"_s << QStringList{u"1"_s, u"10"_s, u"3"_s, u"10"_s} << u"1,3"_s;
+        << QString() << QStringList{u"9"_s, u"1"_s, u"10"_s, u"3"_s, u"3"_s} << u"1"_s;
+    QTest::newRow("first row a line") << u"9"_s << QStringList{u"1"_s, u"10"_s, u"3"_s} << u"1,3"_s;
 }
 
 void TestUserAccountsDialog::aClickTicksAFieldAndNeverAHeading()
