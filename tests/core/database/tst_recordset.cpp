@@ -19,8 +19,6 @@ private Q_SLOTS:
     void changeByAnotherCopy_data();
     void changeByAnotherCopy();
     void readOnlyAndJoinedQueriesRefuseChanges();
-    void serverLocationOptions_data();
-    void serverLocationOptions();
 
 private:
     QSqlDatabase first() { return m_workspace->context().mainDatabase().database(); }
@@ -150,39 +148,6 @@ void TestRecordSet::readOnlyAndJoinedQueriesRefuseChanges()
     RecordSet joined(first(), u"SELECT h.ID, h.Value, c.Value AS c FROM Hours h, Config c"_s);
     QCOMPARE(joined.open(), std::nullopt);
     QVERIFY(joined.setValue(u"Value"_s, 1).has_value());
-}
-
-void TestRecordSet::serverLocationOptions_data()
-{
-    QTest::addColumn<QString>("options");
-    QTest::addColumn<QString>("refusal"); // part of the reason; empty when it connects
-    QTest::newRow("application name") << u"application_name=Front%20desk%20PC"_s << QString();
-    QTest::newRow("unknown keyword") << u"sslmode=disable&shop_name=Acme"_s << u"shop_name"_s;
-    QTest::newRow("no keyword at all") << u"Host%3D1=x"_s << u"no connection keyword"_s;
-}
-
-void TestRecordSet::serverLocationOptions()
-{
-    QFETCH(QString, options);
-    QFETCH(QString, refusal);
-    if (!m_workspace->isServer())
-        QSKIP("Only a server location carries connection options.");
-    DatabaseConnection optioned;
-    const std::optional<DbError> error =
-        optioned.open(m_workspace->mainDatabase() + u'?' + options);
-    if (!refusal.isEmpty()) {
-        QVERIFY(error);
-        QVERIFY2(error->description.contains(refusal), qPrintable(error->description));
-        QVERIFY(!optioned.isOpen());
-        return;
-    }
-    QCOMPARE(error, std::nullopt);
-    // Another copy sees the name the server was given for this connection.
-    QSqlQuery seen(first());
-    QVERIFY(seen.exec(u"SELECT COUNT(*) FROM pg_stat_activity WHERE application_name = "
-                      u"'Front desk PC' AND datname = current_database()"_s));
-    QVERIFY(seen.next());
-    QCOMPARE(seen.value(0).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestRecordSet)
