@@ -127,18 +127,20 @@ void addOptions(QCommandLineParser &parser)
          {u"count"_s, u"earlier periods, 1 to 4"_s, u"N"_s}});
 }
 
-std::variant<Options, QString> readOptions(const QCommandLineParser &parser)
+std::variant<Options, QString> readOptions(const QCommandLineParser &parser, Range range)
 {
     Options options;
-    const auto from = month(parser.value(u"from"_s));
-    const auto to = month(parser.value(u"to"_s));
-    if (!from || !to)
-        return u"--from and --to need a month written YYYY-MM, in a year from %1 to %2"_s.arg(
-            QString::number(FirstYear), QString::number(QDate::currentDate().year()));
+    if (range == Range::Needed) {
+        const auto from = month(parser.value(u"from"_s));
+        const auto to = month(parser.value(u"to"_s));
+        if (!from || !to)
+            return u"--from and --to need a month written YYYY-MM, in a year from %1 to %2"_s.arg(
+                QString::number(FirstYear), QString::number(QDate::currentDate().year()));
+        options.from = *from;
+        options.to = *to;
+    }
     if (!parser.isSet(u"user"_s))
         return u"--user is needed"_s;
-    options.from = *from;
-    options.to = *to;
     options.user = parser.value(u"user"_s);
     QString problem;
     options.password = readPassword(parser, options.user, problem);
@@ -171,6 +173,21 @@ Session::~Session()
 
 int Session::open(const Options &options)
 {
+    if (const int failed = logIn(options))
+        return failed;
+    const ProduceCommand::Selection selection{options.from.month(), options.from.year(),
+                                              options.to.month(), options.to.year()};
+    m_problemsBeforeProduce = m_prompter->problemCount();
+    const auto remember =
+        options.rememberRange ? ProduceCommand::Remember::Range : ProduceCommand::Remember::Nothing;
+    if (ProduceCommand(*m_context).produce(selection, remember) !=
+        ProduceCommand::Outcome::Produced)
+        return Refused;
+    return Success;
+}
+
+int Session::logIn(const Options &options)
+{
     auto store = options.settingsFile.isEmpty()
                      ? std::make_unique<SettingsStore>()
                      : std::make_unique<SettingsStore>(options.settingsFile);
@@ -185,21 +202,17 @@ int Session::open(const Options &options)
         return Refused;
     }
     m_connected = true;
-    const auto login =
-        LoginService::checkCredentials(m_context->mainDatabase(), options.user, options.password);
-    if (!login) {
+    const auto admission = LoginService::checkCredentials(
+        m_context->mainDatabase(), m_context->passwordHash(), options.user, options.password);
+    if (!admission) {
         QTextStream(stderr) << LoginService::LoginFailedMessage << Qt::endl;
         return Refused;
     }
-    m_context->loginState() = *login;
-    const ProduceCommand::Selection selection{options.from.month(), options.from.year(),
-                                              options.to.month(), options.to.year()};
-    m_problemsBeforeProduce = m_prompter->problemCount();
-    const auto remember =
-        options.rememberRange ? ProduceCommand::Remember::Range : ProduceCommand::Remember::Nothing;
-    if (ProduceCommand(*m_context).produce(selection, remember) !=
-        ProduceCommand::Outcome::Produced)
-        return Refused;
+    // A scheduled run is not counted among the logged-in users, but its login replaces a
+    // plain password as any login does; one that cannot be written waits for the next.
+    if (admission->upgrade)
+        LoginService::storeUpgrade(m_context->mainDatabase(), *admission->upgrade);
+    m_context->loginState() = admission->login;
     return Success;
 }
 

@@ -34,7 +34,7 @@ const QRegularExpression &inputPattern()
 // The step as an owner would recognise it: a percentage stored again is the original's.
 const FormulaTable::Step *shownStep(qint64 fieldId)
 {
-    const FormulaTable::Step *step = FormulaTable::stepFor(fieldId);
+    const FormulaTable::Step *step = FormulaTable::stepFor(int(fieldId));
     return step ? &FormulaTable::meaningOf(*step) : nullptr;
 }
 

@@ -120,10 +120,10 @@ const QList<Step> &steps()
     return table;
 }
 
-const Step *stepFor(qint64 fieldId)
+const Step *stepFor(int field)
 {
     for (const Step &step : steps()) {
-        if (step.field == fieldId)
+        if (step.field == field)
             return &step;
     }
     return nullptr;
@@ -135,10 +135,16 @@ const Step &meaningOf(const Step &step)
     const QRegularExpressionMatch match = restated.match(step.formula.text());
     if (step.typeCode != PeriodDataSet::Ratio || !match.hasMatch())
         return step;
-    const Step *original = stepFor(match.captured(1).toLongLong());
+    const Step *original = stepFor(match.captured(1).toInt());
     return original && original->typeCode == PeriodDataSet::Ratio && original != &step
                ? meaningOf(*original)
                : step;
+}
+
+bool isRatio(int field)
+{
+    const Step *step = stepFor(field);
+    return step && (step->typeCode == 1 || step->formula.dividesByFigure());
 }
 
 } // namespace FormulaTable

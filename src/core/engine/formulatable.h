@@ -18,10 +18,14 @@ struct Step
 };
 
 const QList<Step> &steps();
-// The step computing the Field, if any.
-const Step *stepFor(qint64 fieldId);
 // A step that stores another step's percentage again (V[n] / 100, kept as a ratio) means what
 // that step means: its Field shows the same percentage, worked out the same way.
 const Step &meaningOf(const Step &step);
+
+// The step that computes the Field, or null for a Field summed from accounts.
+const Step *stepFor(int field);
+// A Field computed as a percentage or a ratio of figures (an average, a per-unit figure):
+// over several months it is worked out from their sums, never added up.
+bool isRatio(int field);
 
 } // namespace FormulaTable

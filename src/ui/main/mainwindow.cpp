@@ -9,6 +9,7 @@
 #include "report/gridreport.h"
 #include "setup/hourlyratesdialog.h"
 #include "setup/programsetupdialog.h"
+#include "setup/targetsdialog.h"
 #include "users/useraccountsdialog.h"
 #include "views/comparewindow.h"
 #include "views/drilldownwindow.h"
@@ -131,6 +132,7 @@ void MainWindow::buildMenus()
     m_itemSetupMapping = setup->addAction(
         u"&Account Mapping"_s, this, [this] { ProgramSetupDialog::showModal(m_context, this); });
     setup->addSeparator();
+    setup->addAction(u"&Targets…"_s, this, [this] { TargetsDialog::showModal(m_context, this); });
     m_itemSetupUsers = setup->addAction(u"&User Accounts"_s, this,
                                         [this] { UserAccountsDialog::showModal(m_context, this); });
     setup->addAction(u"System &Configuration"_s, this, [this] {
@@ -289,7 +291,9 @@ bool MainWindow::logoff(bool reset)
 
 bool MainWindow::endSession(bool reset, Prompter &prompter)
 {
-    if (!LoginSession(m_context.mainDatabase(), prompter, m_context.loginState()).logoff(reset))
+    if (!LoginSession(m_context.mainDatabase(), prompter, m_context.loginState(),
+                      m_context.passwordHash())
+             .logoff(reset))
         return false;
     if (!reset)
         return true;

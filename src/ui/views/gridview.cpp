@@ -149,14 +149,16 @@ void GridView::fitColumn()
     const int width =
         GridOperations::fitColumn(m_grid, m_fittedColumn, viewport()->width() - widened, 0, false);
     if (m_fit == Fit::TakeTheRest) {
-        setColumnWidth(m_fittedColumn - 1, width);
+        // A window too narrow for every column scrolls rather than cut the fitted one's header.
+        setColumnWidth(m_fittedColumn - 1,
+                       std::max(width, horizontalHeader()->sectionSizeHint(m_fittedColumn - 1)));
         return;
     }
     // No wider than its longest text: on a wide window the figures stay beside their labels
-    // and the room left over stays at the right.
-    const int longest = std::max(sizeHintForColumn(m_fittedColumn - 1),
-                                 horizontalHeader()->sectionSizeHint(m_fittedColumn - 1));
-    setColumnWidth(m_fittedColumn - 1, std::min(width, longest + 16));
+    // and the room left over stays at the right; never narrower than its header.
+    const int header = horizontalHeader()->sectionSizeHint(m_fittedColumn - 1);
+    const int longest = std::max(sizeHintForColumn(m_fittedColumn - 1), header);
+    setColumnWidth(m_fittedColumn - 1, std::max(std::min(width, longest + 16), header));
 }
 
 QRect GridView::cellRect(int row, int column) const

@@ -22,6 +22,7 @@
 #include "report/exportdialog.h"
 #include "setup/hourlyratesdialog.h"
 #include "setup/programsetupdialog.h"
+#include "setup/targetsdialog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -69,6 +70,13 @@ void TestMainWindow::builtInAccountWithNoUsersAndStepButtons()
     window->login(u"sysop"_s, u"sysop"_s);
     QVERIFY(window->menuSetup()->isEnabled());
     QCOMPARE(window->lblActiveUsers()->text(), u"0 users are logged in"_s);
+    // The comparison lists take a choice only while "See The Big Picture" is ticked.
+    for (const bool ticked : {false, true, false}) {
+        if (window->chkCompare()->isChecked() != ticked)
+            window->chkCompare()->click();
+        QCOMPARE(window->lstCompareType()->isEnabled(), ticked);
+        QCOMPARE(window->lstCompareCount()->isEnabled(), ticked);
+    }
     QCOMPARE(window->lstCompareType()->itemText(0), u"Year"_s); // "The Past 1 Year"
     window->lstCompareCount()->setCurrentIndex(1);
     QCOMPARE(window->lstCompareType()->itemText(1), u"Periods"_s);
@@ -483,8 +491,9 @@ void TestMainWindow::keysReachEveryTabAndEachAccessKeyIsOnce()
     ConfigDialog configuration(m_workspace->store(), m_workspace->prompter(), window.get());
     HourlyRatesDialog rates(m_workspace->context(), window.get());
     ProgramSetupDialog setup(m_workspace->context(), window.get());
+    TargetsDialog targets(m_workspace->context(), window.get());
     for (const QWidget *other : std::initializer_list<const QWidget *>{
-             &compare, &print, &exporting, &accounts, &configuration, &rates, &setup})
+             &compare, &print, &exporting, &accounts, &configuration, &rates, &setup, &targets})
         checkKeysOnce(*other);
 }
 
