@@ -26,10 +26,13 @@
 #include "common/settingsstore.h"
 #include "database/configvalues.h"
 #include "database/recordoperations.h"
+#include "engine/rangeloader.h"
 #include "engine/rangeselection.h"
 #include "users/loginservice.h"
 #include "users/loginsession.h"
 #include "users/usercounter.h"
+#include "views/comparisonranges.h"
+#include "views/headlinecards.h"
 #include "views/kpigrid.h"
 #include "views/periodwords.h"
 #include "views/tabviewbuilder.h"
@@ -339,6 +342,7 @@ void MainWindow::produce()
         return;
     m_shownRange = m_context.periodDataSet().range(0);
     m_tabView->setShownRange(*m_shownRange);
+    loadYearBefore();
     selectTab(m_currentTab);
     updateToDateNote();
     updateStaleNote();
@@ -356,6 +360,32 @@ void MainWindow::updateToDateNote()
     const bool beyondToday = end.isValid() && end > m_context.clock().today();
     m_lblToDate->setText(beyondToday ? u"Figures for "_s + GridReport::reportTitle(m_context)
                                      : QString());
+}
+
+void MainWindow::loadYearBefore()
+{
+    // The same months a year before, up to the same day when the range is not over, so that
+    // a part-year is set beside the same part of the year before.
+    PeriodDataSet &data = m_context.periodDataSet();
+    const PeriodDataSet::Range shown = data.range(0);
+    PeriodDataSet::Range before =
+        ComparisonRanges::earlierRanges(shown, ComparisonRanges::Kind::Years, 1).value(0);
+    if (PeriodWords::isUnfinished(shown, m_context.clock().today()))
+        before.end = m_context.clock().today().addYears(-1);
+    QHash<qint64, double> figures;
+    if (before.start.isValid() && before.start <= before.end) {
+        const BusyPointer busy(m_prompter);
+        constexpr int Slot = 1;
+        if (ContextWiring::rangeLoader(m_context).loadSlots({{Slot, before.start, before.end}},
+                                                            [](int) { return true; })) {
+            data.setCurrentSlot(Slot);
+            for (const qint64 id : HeadlineCards::fieldsFrom(
+                     m_context.settingsStore().readSetting(HeadlineCards::FieldsSetting)))
+                figures.insert(id, data.getFieldValue(id));
+        }
+        data.setCurrentSlot(0);
+    }
+    m_tabView->setYearBefore(figures);
 }
 
 void MainWindow::updateStaleNote()

@@ -98,6 +98,8 @@ private:
     void updateToDateNote();
     // Marks the figures as another range's while the month and year boxes say other months.
     void updateStaleNote();
+    // The headline cards' figures of the same months a year before.
+    void loadYearBefore();
     // Every dialog the session opened (the comparison, print and setup windows) closes with it.
     void closeSessionWindows();
 

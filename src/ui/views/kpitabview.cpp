@@ -3,10 +3,13 @@
 
 #include "grapharea.h"
 #include "gridview.h"
+#include "headlinecardsview.h"
 #include "tooltippanel.h"
 
 #include "app/appcontext.h"
 #include "app/contextwiring.h"
+#include "common/settingsstore.h"
+#include "database/maindatabase.h"
 #include "database/recordoperations.h"
 #include "grid/gridoperations.h"
 #include "report/gridexport.h"
@@ -25,6 +28,7 @@ KpiTabView::KpiTabView(AppContext &context, QWidget *parent, int pastCount)
     : QWidget(parent)
     , m_context(context)
     , m_pastCount(pastCount)
+    , m_cards(new HeadlineCardsView(this))
     , m_business(new QLabel(this))
     , m_caption(new QLabel(this))
     , m_range(new QLabel(this))
@@ -73,6 +77,9 @@ KpiTabView::KpiTabView(AppContext &context, QWidget *parent, int pastCount)
     m_companionRow->addStretch();
     layout->addLayout(m_companionRow);
     layout->addWidget(m_stale);
+    m_cards->setObjectName(u"picCards"_s);
+    m_cards->hide();
+    layout->addWidget(m_cards);
     layout->addWidget(m_graph);
     layout->addWidget(m_gridView, 1);
     layout->addWidget(m_nothing, 1);
@@ -130,9 +137,44 @@ void KpiTabView::showTab(int tab)
         m_graph->setBars(bars, m_pastCount > 0);
     }
     m_graph->setVisible(tab == TabViewBuilder::SummaryTab && !nothing);
+    const bool cards = tab == TabViewBuilder::SummaryTab && m_pastCount == 0 && !nothing &&
+                       !m_context.periodDataSet().slot(0).isEmpty();
+    m_cards->setCards(cards ? headlineCards() : QList<HeadlineCards::Card>());
     // Laid out now, not at the next turn of the event loop: a picture taken at once (the
     // printed graph) shows the tab as it stands.
     layout()->activate();
+}
+
+void KpiTabView::setYearBefore(const QHash<qint64, double> &figures)
+{
+    m_yearBefore = figures;
+}
+
+QList<HeadlineCards::Card> KpiTabView::headlineCards() const
+{
+    // The figures as the "All" tab writes them, with the user's lines only.
+    GridModel all;
+    TabViewBuilder::addMainColumns(all);
+    ContextWiring::tabViewBuilder(m_context, all).buildSlotView(0, 0);
+    PeriodDataSet &data = m_context.periodDataSet();
+    const PeriodDataSet::Range range = m_shownRange.value_or(data.range(0));
+    QList<HeadlineCards::Card> cards;
+    for (const qint64 id : HeadlineCards::fieldsFrom(
+             m_context.settingsStore().readSetting(HeadlineCards::FieldsSetting))) {
+        const int row = GridOperations::findGridRow(all, 1, QString::number(id));
+        if (row == 0 || !all.isRowVisible(row) || all.cellText(row, 2) == u"1"_s)
+            continue;
+        HeadlineCards::LineFigures line;
+        line.facts = {id, all.cellText(row, 2).toInt(), all.cellText(row, 3)};
+        line.label = all.cellText(row, all.columnIndex(u"label"_s));
+        line.figure = all.cellText(row, all.columnIndex(u"value"_s));
+        line.now = data.getFieldValue(id);
+        if (const auto before = m_yearBefore.constFind(id); before != m_yearBefore.cend())
+            line.yearBefore = *before;
+        cards << HeadlineCards::card(line, m_context.mainDatabase().targetPlan(), range,
+                                     m_context.numberFormat());
+    }
+    return cards;
 }
 
 void KpiTabView::updateHeading()
@@ -174,7 +216,8 @@ void KpiTabView::setStaleNote(const QString &note)
     m_stale->setText(note);
     m_stale->setVisible(!note.isEmpty());
     // Dimmed, the old figures still read, but not as the answer to the months now chosen.
-    for (QWidget *figures : {static_cast<QWidget *>(m_graph), static_cast<QWidget *>(m_gridView)}) {
+    for (QWidget *figures : {static_cast<QWidget *>(m_cards), static_cast<QWidget *>(m_graph),
+                             static_cast<QWidget *>(m_gridView)}) {
         if (note.isEmpty()) {
             figures->setGraphicsEffect(nullptr);
         } else if (!figures->graphicsEffect()) {
@@ -238,6 +281,7 @@ void KpiTabView::clear()
     m_range->hide();
     m_nothing->hide();
     m_gridView->show();
+    m_cards->setCards({});
     setStaleNote({});
 }
 

@@ -3,11 +3,15 @@
 
 #include "engine/perioddataset.h"
 #include "grid/gridmodel.h"
+#include "views/headlinecards.h"
+
+#include <QHash>
 
 #include <QWidget>
 
 class AppContext;
 class GraphArea;
+class HeadlineCardsView;
 class GridView;
 class QHBoxLayout;
 class QLabel;
@@ -46,6 +50,11 @@ public:
     // Instead of the grid when the user may see none of the tab's lines.
     QLabel *lblNothing() const { return m_nothing; }
 
+    // The headline lines' figures of the same months a year before, by Field ID, for the
+    // cards over the Summary's graph; a line without one has no change to show.
+    void setYearBefore(const QHash<qint64, double> &figures);
+    HeadlineCardsView *picCards() const { return m_cards; }
+
     // The range the grid's figures are of, named in the heading; slot 0's range until set.
     void setShownRange(const PeriodDataSet::Range &range);
     // Marks the figures as those of the produced range, dimmed under the note, until it is
@@ -67,6 +76,7 @@ protected:
 private:
     void selectField(qint64 fieldId);
     void placeCompanion();
+    QList<HeadlineCards::Card> headlineCards() const;
     void updateHeading();
 
     AppContext &m_context;
@@ -74,6 +84,8 @@ private:
     GridModel m_grid;
     int m_tab = 1;
     std::optional<PeriodDataSet::Range> m_shownRange;
+    QHash<qint64, double> m_yearBefore;
+    HeadlineCardsView *m_cards;
     QLabel *m_business;
     QLabel *m_caption;
     QLabel *m_range;

@@ -15,6 +15,7 @@
 #include "views/comparewindow.h"
 #include "views/grapharea.h"
 #include "views/gridview.h"
+#include "views/headlinecardsview.h"
 #include "views/kpitabview.h"
 #include "views/tabviewbuilder.h"
 
@@ -312,6 +313,18 @@ void TestMainWindow::produceShowsTheFiguresAndTheNextUserNothingOfThem()
     // The same text veltrix-cli produce prints for this line and range.
     QCOMPARE(shown.cellText(2, shown.columnIndex(u"value"_s)), u"48.2%"_s);
     QCOMPARE(m_workspace->store().readSetting(u"M1"_s), u"6"_s);
+    // Over the graph, the key lines with the grid's figures and the change on the year before.
+    const auto cardFields = [&] {
+        QList<qint64> fields;
+        for (const HeadlineCards::Card &card : window->tabView()->picCards()->cards())
+            fields << card.fieldId;
+        return fields;
+    };
+    QCOMPARE(cardFields(), HeadlineCards::DefaultFields);
+    const HeadlineCards::Card sales = window->tabView()->picCards()->cards().first();
+    QCOMPARE(sales.label, u"Total sales"_s);
+    QCOMPARE(sales.figure, u"$ 3,649,251.30"_s);
+    QVERIFY(sales.change.endsWith(u" on a year before"_s));
     QCOMPARE(window->lblToDate()->text(), QString());
     // No figure is cut short ("$ …"), not even the widest of the Financial tab.
     window->selectTab(6);
@@ -350,6 +363,7 @@ void TestMainWindow::produceShowsTheFiguresAndTheNextUserNothingOfThem()
 
     window->login(u"workshop"_s, u"panel1"_s);
     showsOnlyAllowed(*window->tabView());
+    QCOMPARE(cardFields(), (QList<qint64>{97, 124})); // the Financial tab's lines are not theirs
     // A tab without one of the user's lines says so rather than showing bare headings.
     const KpiTabView *tabView = window->tabView();
     QVERIFY(tabView->lblNothing()->isHidden());
