@@ -1,6 +1,8 @@
 // Veltrix — KPI dashboard for small businesses.
 #include "mainwindow.h"
 
+#include "colourlegend.h"
+
 #include "app/configdialog.h"
 #include "app/contextwiring.h"
 #include "app/loadingwindow.h"
@@ -33,7 +35,6 @@
 #include "users/usercounter.h"
 #include "views/comparisonranges.h"
 #include "views/headlinecards.h"
-#include "views/kpigrid.h"
 #include "views/periodwords.h"
 #include "views/tabviewbuilder.h"
 
@@ -214,24 +215,7 @@ QWidget *MainWindow::buildKpiPanel()
     tabs->addWidget(m_lstCompareCount);
     tabs->addWidget(m_lstCompareType);
 
-    // The colour legend: what the cells' colours say.
-    auto *legend = new QWidget(m_kpiPanel);
-    legend->setObjectName(u"picCoding"_s);
-    auto *legendRow = new QHBoxLayout(legend);
-    legendRow->setContentsMargins(0, 0, 0, 0);
-    legendRow->addWidget(new QLabel(u"<b>Colour Coding</b>"_s, legend));
-    const std::pair<QString, QColor> entries[] = {{u"Poor %"_s, KpiGrid::Red},
-                                                  {u"Income $"_s, KpiGrid::AccountAbove},
-                                                  {u"Expense $"_s, KpiGrid::AccountBelow},
-                                                  {u"Percentage %"_s, KpiGrid::Percentage},
-                                                  {u"Good %"_s, KpiGrid::Green},
-                                                  {u"Average %"_s, KpiGrid::Yellow}};
-    for (const auto &[caption, colour] : entries) {
-        auto *entry = new QLabel(caption, legend);
-        entry->setStyleSheet(
-            u"background: %1; padding: 2px 6px; border: 1px solid #B0B0B0;"_s.arg(colour.name()));
-        legendRow->addWidget(entry);
-    }
+    auto *legend = new ColourLegend(m_kpiPanel);
 
     m_tabView = new KpiTabView(m_context, m_kpiPanel);
     // Beside the tab's caption rather than the tab buttons, so that a narrow screen keeps both.

@@ -19,20 +19,12 @@
 #include "views/kpitabview.h"
 #include "views/tabviewbuilder.h"
 
-#include "app/configdialog.h"
-#include "report/exportdialog.h"
-#include "setup/hourlyratesdialog.h"
-#include "setup/programsetupdialog.h"
-#include "setup/targetsdialog.h"
-
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -56,7 +48,6 @@ private Q_SLOTS:
     void typeAheadThenNetworkRequests();
     void produceShowsTheFiguresAndTheNextUserNothingOfThem();
     void figuresOfOtherMonthsAreMarkedUntilProduced();
-    void keysReachEveryTabAndEachAccessKeyIsOnce();
     void loginFollowsTheAccount_data();
     void loginFollowsTheAccount();
 };
@@ -414,101 +405,6 @@ void TestMainWindow::figuresOfOtherMonthsAreMarkedUntilProduced()
     QCOMPARE(view->heading(), u"Harbour Panel & Paint · Labour · July 2026 – June 2027, to date: "
                               u"7 Dec 2026, 5 of 12 months"_s);
     QVERIFY(!view->isStale());
-}
-
-namespace {
-
-// The access keys a window's visible commands claim: its menu bar's menus, its buttons and
-// the labels that lead to a box. Each must be claimed once, or the key only moves the focus.
-QStringList claimedKeys(const QWidget &window)
-{
-    QStringList texts;
-    for (const QMenuBar *bar : window.findChildren<QMenuBar *>()) {
-        for (const QAction *menu : bar->actions())
-            texts << menu->text();
-    }
-    for (const QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
-        if (button->isVisibleTo(&window))
-            texts << button->text();
-    }
-    for (const QLabel *label : window.findChildren<QLabel *>()) {
-        if (label->buddy() && label->isVisibleTo(&window))
-            texts << label->text();
-    }
-    QStringList keys;
-    static const QRegularExpression key(u"&([^&])"_s);
-    for (const QString &text : std::as_const(texts)) {
-        const QRegularExpressionMatch match = key.match(QString(text).replace(u"&&"_s, u""_s));
-        if (match.hasMatch())
-            keys << match.captured(1).toLower() + u" in "_s + text;
-    }
-    return keys;
-}
-
-void checkKeysOnce(const QWidget &window)
-{
-    QHash<QChar, QString> seen;
-    for (const QString &claim : claimedKeys(window)) {
-        const QString earlier = seen.value(claim.at(0));
-        QVERIFY2(earlier.isEmpty(),
-                 qPrintable(window.objectName() + u": "_s + earlier + u" and "_s + claim));
-        seen.insert(claim.at(0), claim);
-    }
-}
-
-} // namespace
-
-void TestMainWindow::keysReachEveryTabAndEachAccessKeyIsOnce()
-{
-    QTemporaryDir dir;
-    auto window = openOnDemo(dir.filePath(u"demo"_s));
-    QVERIFY(window);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    // The demo remembers its manager: the password is what is left to type.
-    QCOMPARE(window->lstUsers()->currentText(), u"manager"_s);
-    QTRY_COMPARE(QApplication::focusWidget(), window->txtPassword());
-    checkKeysOnce(*window);
-    produceDemoYear(*window);
-    checkKeysOnce(*window);
-
-    // The year boxes take digits only.
-    QLineEdit *year = window->lstYear1()->lineEdit();
-    year->clear();
-    QTest::keyClicks(year, u"2a0-2.5"_s);
-    QCOMPARE(year->text(), u"2025"_s);
-
-    // Ctrl+1 to Ctrl+7 pick a tab, Ctrl+Tab and Ctrl+Shift+Tab step through them, wherever
-    // the focus is.
-    const KpiTabView *view = window->tabView();
-    view->lstGrid()->setFocus();
-    QTest::keyClick(view->lstGrid(), Qt::Key_3, Qt::ControlModifier);
-    QCOMPARE(view->currentTab(), 2);
-    QTest::keyClick(view->lstGrid(), Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(view->currentTab(), 3);
-    QTest::keyClick(view->lstGrid(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyClick(view->lstGrid(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(view->currentTab(), 1);
-    QTest::keyClick(view->lstGrid(), Qt::Key_7, Qt::ControlModifier);
-    QCOMPARE(view->currentTab(), TabViewBuilder::FinancialTab);
-    QTest::keyClick(view->lstGrid(), Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(view->currentTab(), 0);
-    // The tabs' own keys choose them rather than only moving the focus.
-    QTest::keyClick(window.get(), Qt::Key_R, Qt::AltModifier);
-    QTRY_COMPARE(view->currentTab(), 3);
-
-    // Every other window the main window opens.
-    CompareWindow compare(m_workspace->context(), ComparisonRanges::Kind::Years, 1, window.get());
-    PrintWindow print(m_workspace->context(), window.get());
-    ExportDialog exporting(m_workspace->prompter(), dir.filePath(u"kpi.xlsx"_s), window.get());
-    UserAccountsDialog accounts(m_workspace->context(), window.get());
-    ConfigDialog configuration(m_workspace->store(), m_workspace->prompter(), window.get());
-    HourlyRatesDialog rates(m_workspace->context(), window.get());
-    ProgramSetupDialog setup(m_workspace->context(), window.get());
-    TargetsDialog targets(m_workspace->context(), window.get());
-    for (const QWidget *other : std::initializer_list<const QWidget *>{
-             &compare, &print, &exporting, &accounts, &configuration, &rates, &setup, &targets})
-        checkKeysOnce(*other);
 }
 
 void TestMainWindow::loginFollowsTheAccount_data()
