@@ -5,6 +5,7 @@
 
 #include "app/appcontext.h"
 #include "app/monthfigures.h"
+#include "app/widgetplacement.h"
 #include "common/prompter.h"
 #include "views/gridview.h"
 #include "views/tabbuttons.h"
@@ -98,6 +99,8 @@ TargetsDialog::TargetsDialog(AppContext &context, QWidget *owner)
     layout->addWidget(m_lstTargets, 1);
     layout->addLayout(buttons);
     resize(1280, 560);
+    // Twelve months want a wide window; a small screen gets all it has, and a scroll bar.
+    WidgetPlacement::fitToScreen(*this);
 
     m_tabs->setCurrent(1);
     showYear();
