@@ -18,6 +18,7 @@
 #include "views/gridview.h"
 #include "views/kpitabview.h"
 #include "views/tabbuttons.h"
+#include "views/targetalertsstrip.h"
 
 #include "app/appcontext.h"
 #include "app/mainconnector.h"
@@ -28,13 +29,11 @@
 #include "common/settingsstore.h"
 #include "database/configvalues.h"
 #include "database/recordoperations.h"
-#include "engine/rangeloader.h"
 #include "engine/rangeselection.h"
+#include "grid/gridoperations.h"
 #include "users/loginservice.h"
 #include "users/loginsession.h"
 #include "users/usercounter.h"
-#include "views/comparisonranges.h"
-#include "views/headlinecards.h"
 #include "views/periodwords.h"
 #include "views/tabviewbuilder.h"
 
@@ -224,6 +223,13 @@ QWidget *MainWindow::buildKpiPanel()
     auto *layout = new QVBoxLayout(m_kpiPanel);
     layout->addLayout(dates);
     layout->addLayout(tabs);
+    m_lblAlerts = new TargetAlertsStrip(m_kpiPanel);
+    connect(m_lblAlerts, &TargetAlertsStrip::lineChosen, this, [this](int tab, qint64 fieldId) {
+        selectTab(tab);
+        GridModel &grid = m_tabView->grid();
+        grid.setSelectedRow(GridOperations::findGridRow(grid, 1, QString::number(fieldId)));
+    });
+    layout->addWidget(m_lblAlerts);
     layout->addWidget(m_tabView, 1);
     return m_kpiPanel;
 }
@@ -287,6 +293,7 @@ bool MainWindow::endSession(bool reset, Prompter &prompter)
     // The next user sees nothing of this one's session.
     closeSessionWindows();
     m_tabView->clear();
+    m_lblAlerts->showAlerts({});
     updateLoginState();
     m_lblLoggedIn->clear();
     m_lblActiveUsers->clear();
@@ -326,10 +333,12 @@ void MainWindow::produce()
         return;
     m_shownRange = m_context.periodDataSet().range(0);
     m_tabView->setShownRange(*m_shownRange);
-    loadYearBefore();
+    m_tabView->loadYearBefore();
     selectTab(m_currentTab);
     updateToDateNote();
     updateStaleNote();
+    m_lblAlerts->showAlerts(TargetAlerts::find(m_context.mainDatabase(), m_context.periodDataSet(),
+                                               m_context.loginState(), m_context.numberFormat()));
     if (m_chkCompare->isChecked()) {
         // The kinds by their own names, whatever the list says for one period.
         CompareWindow::compareData(
@@ -344,32 +353,6 @@ void MainWindow::updateToDateNote()
     const bool beyondToday = end.isValid() && end > m_context.clock().today();
     m_lblToDate->setText(beyondToday ? u"Figures for "_s + GridReport::reportTitle(m_context)
                                      : QString());
-}
-
-void MainWindow::loadYearBefore()
-{
-    // The same months a year before, up to the same day when the range is not over, so that
-    // a part-year is set beside the same part of the year before.
-    PeriodDataSet &data = m_context.periodDataSet();
-    const PeriodDataSet::Range shown = data.range(0);
-    PeriodDataSet::Range before =
-        ComparisonRanges::earlierRanges(shown, ComparisonRanges::Kind::Years, 1).value(0);
-    if (PeriodWords::isUnfinished(shown, m_context.clock().today()))
-        before.end = m_context.clock().today().addYears(-1);
-    QHash<qint64, double> figures;
-    if (before.start.isValid() && before.start <= before.end) {
-        const BusyPointer busy(m_prompter);
-        constexpr int Slot = 1;
-        if (ContextWiring::rangeLoader(m_context).loadSlots({{Slot, before.start, before.end}},
-                                                            [](int) { return true; })) {
-            data.setCurrentSlot(Slot);
-            for (const qint64 id : HeadlineCards::fieldsFrom(
-                     m_context.settingsStore().readSetting(HeadlineCards::FieldsSetting)))
-                figures.insert(id, data.getFieldValue(id));
-        }
-        data.setCurrentSlot(0);
-    }
-    m_tabView->setYearBefore(figures);
 }
 
 void MainWindow::updateStaleNote()

@@ -8,11 +8,14 @@
 
 #include "app/appcontext.h"
 #include "app/contextwiring.h"
+#include "common/prompter.h"
 #include "common/settingsstore.h"
 #include "database/maindatabase.h"
 #include "database/recordoperations.h"
+#include "engine/rangeloader.h"
 #include "grid/gridoperations.h"
 #include "report/gridexport.h"
+#include "views/comparisonranges.h"
 #include "views/kpigrid.h"
 #include "views/periodwords.h"
 #include "views/tabviewbuilder.h"
@@ -145,8 +148,29 @@ void KpiTabView::showTab(int tab)
     layout()->activate();
 }
 
-void KpiTabView::setYearBefore(const QHash<qint64, double> &figures)
+void KpiTabView::loadYearBefore()
 {
+    // The same months a year before, up to the same day when the range is not over, so that
+    // a part-year is set beside the same part of the year before.
+    PeriodDataSet &data = m_context.periodDataSet();
+    const PeriodDataSet::Range shown = data.range(0);
+    PeriodDataSet::Range before =
+        ComparisonRanges::earlierRanges(shown, ComparisonRanges::Kind::Years, 1).value(0);
+    if (PeriodWords::isUnfinished(shown, m_context.clock().today()))
+        before.end = m_context.clock().today().addYears(-1);
+    QHash<qint64, double> figures;
+    if (before.start.isValid() && before.start <= before.end) {
+        const BusyPointer busy(m_context.prompter());
+        constexpr int Slot = 1;
+        if (ContextWiring::rangeLoader(m_context).loadSlots({{Slot, before.start, before.end}},
+                                                            [](int) { return true; })) {
+            data.setCurrentSlot(Slot);
+            for (const qint64 id : HeadlineCards::fieldsFrom(
+                     m_context.settingsStore().readSetting(HeadlineCards::FieldsSetting)))
+                figures.insert(id, data.getFieldValue(id));
+        }
+        data.setCurrentSlot(0);
+    }
     m_yearBefore = figures;
 }
 

@@ -50,9 +50,10 @@ public:
     // Instead of the grid when the user may see none of the tab's lines.
     QLabel *lblNothing() const { return m_nothing; }
 
-    // The headline lines' figures of the same months a year before, by Field ID, for the
-    // cards over the Summary's graph; a line without one has no change to show.
-    void setYearBefore(const QHash<qint64, double> &figures);
+    // Loads the same months a year before (up to the same day when the range is not over)
+    // for the cards over the Summary's graph, after a produce; a line without a figure of the
+    // year before has no change to show.
+    void loadYearBefore();
     HeadlineCardsView *picCards() const { return m_cards; }
 
     // The range the grid's figures are of, named in the heading; slot 0's range until set.

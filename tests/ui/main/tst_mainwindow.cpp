@@ -4,6 +4,8 @@
 
 #include "common/fileoperations.h"
 #include "database/configvalues.h"
+#include "database/maindatabase.h"
+#include "database/targetstore.h"
 #include "grid/gridmodel.h"
 #include "grid/gridoperations.h"
 #include "main/laterprompter.h"
@@ -18,6 +20,7 @@
 #include "views/headlinecardsview.h"
 #include "views/kpitabview.h"
 #include "views/tabviewbuilder.h"
+#include "views/targetalertsstrip.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,7 +50,7 @@ private Q_SLOTS:
     void typeAheadThenNetworkRequests_data();
     void typeAheadThenNetworkRequests();
     void produceShowsTheFiguresAndTheNextUserNothingOfThem();
-    void figuresOfOtherMonthsAreMarkedUntilProduced();
+    void linesBeyondTheirCriticalLevelAreLinked();
     void loginFollowsTheAccount_data();
     void loginFollowsTheAccount();
 };
@@ -375,36 +378,35 @@ void TestMainWindow::produceShowsTheFiguresAndTheNextUserNothingOfThem()
     window->produce();
 }
 
-void TestMainWindow::figuresOfOtherMonthsAreMarkedUntilProduced()
+void TestMainWindow::linesBeyondTheirCriticalLevelAreLinked()
 {
     QTemporaryDir dir;
     auto window = openOnDemo(dir.filePath(u"demo"_s));
     QVERIFY(window);
+    window->login(u"manager"_s, u"manager1"_s);
+    // Net profit (Financial tab) and repair orders (Summary) set out of reach; gross profit %
+    // set where the demo year clears it.
+    TargetStore::Changes plan;
+    plan.lines[110] = {1e9, TargetPlan::FromLine};
+    plan.lines[7] = {1e6, TargetPlan::FromLine};
+    plan.lines[11] = {1.0, TargetPlan::FromLine};
+    QVERIFY(!TargetStore::save(m_workspace->context().mainDatabase().connection(), plan));
     produceDemoYear(*window);
-    const KpiTabView *view = window->tabView();
-    QCOMPARE(view->heading(), u"Harbour Panel & Paint · Summary · July 2025 – June 2026"_s);
-    QVERIFY(!view->isStale());
-    const QString note = u"Figures for July 2025 – June 2026 — press Produce for the new range"_s;
-    window->lstMonth2()->setCurrentIndex(4);
-    QVERIFY(view->isStale());
-    QCOMPARE(view->lblStale()->text(), note);
-    QVERIFY(view->lstGrid()->graphicsEffect() && view->picGraph()->graphicsEffect());
-    window->lstMonth2()->setCurrentIndex(5); // the months shown again
-    QVERIFY(!view->isStale());
-    window->lstYear1()->setEditText(u"2024"_s);
-    QVERIFY(view->isStale());
-    window->selectTab(2); // another tab of the same figures
-    QVERIFY(view->isStale());
-    window->produce();
-    QVERIFY(!view->isStale());
-    QVERIFY(!view->lstGrid()->graphicsEffect());
-    QCOMPARE(view->heading(), u"Harbour Panel & Paint · Labour · July 2024 – June 2026"_s);
-    // A year not over says how far its figures go.
-    window->stepFollowingYear();
-    window->stepFollowingYear();
-    QCOMPARE(view->heading(), u"Harbour Panel & Paint · Labour · July 2026 – June 2027, to date: "
-                              u"7 Dec 2026, 5 of 12 months"_s);
-    QVERIFY(!view->isStale());
+    TargetAlertsStrip *strip = window->lblAlerts();
+    QVERIFY(strip->isVisibleTo(window.get()));
+    QVERIFY2(strip->text().contains(u"2 lines are beyond their critical level"_s),
+             qPrintable(strip->text()));
+    QVERIFY(!strip->text().contains(u"Gross profit %"_s));
+
+    // A line's link shows its tab with its row selected.
+    Q_EMIT strip->linkActivated(u"6:110"_s);
+    QCOMPARE(window->tabView()->currentTab(), 6);
+    const GridModel &grid = window->tabView()->grid();
+    QCOMPARE(grid.cellText(grid.selectedRow(), 1), u"110"_s);
+
+    // The next user sees nothing of this one's warnings.
+    window->logoff(true);
+    QVERIFY(!strip->isVisibleTo(window.get()));
 }
 
 void TestMainWindow::loginFollowsTheAccount_data()

@@ -17,6 +17,7 @@
 #include "users/useraccountsdialog.h"
 #include "views/comparewindow.h"
 #include "views/drilldownwindow.h"
+#include "views/grapharea.h"
 #include "views/gridview.h"
 #include "views/kpitabview.h"
 #include "views/tabviewbuilder.h"
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void exportWritesOrSaysWhy();
     void mappingAndRatesReachTheNextProduce();
     void keysReachEveryTabAndEachAccessKeyIsOnce();
+    void figuresOfOtherMonthsAreMarkedUntilProduced();
 };
 
 void TestMainWindowCommands::doubleClickOnAValueLineExplainsIt()
@@ -304,6 +306,38 @@ void TestMainWindowCommands::keysReachEveryTabAndEachAccessKeyIsOnce()
     for (const QWidget *other : std::initializer_list<const QWidget *>{
              &compare, &print, &exporting, &accounts, &configuration, &rates, &setup, &targets})
         checkKeysOnce(*other);
+}
+
+void TestMainWindowCommands::figuresOfOtherMonthsAreMarkedUntilProduced()
+{
+    QTemporaryDir dir;
+    auto window = openOnDemo(dir.filePath(u"demo"_s));
+    QVERIFY(window);
+    produceDemoYear(*window);
+    const KpiTabView *view = window->tabView();
+    QCOMPARE(view->heading(), u"Harbour Panel & Paint · Summary · July 2025 – June 2026"_s);
+    QVERIFY(!view->isStale());
+    const QString note = u"Figures for July 2025 – June 2026 — press Produce for the new range"_s;
+    window->lstMonth2()->setCurrentIndex(4);
+    QVERIFY(view->isStale());
+    QCOMPARE(view->lblStale()->text(), note);
+    QVERIFY(view->lstGrid()->graphicsEffect() && view->picGraph()->graphicsEffect());
+    window->lstMonth2()->setCurrentIndex(5); // the months shown again
+    QVERIFY(!view->isStale());
+    window->lstYear1()->setEditText(u"2024"_s);
+    QVERIFY(view->isStale());
+    window->selectTab(2); // another tab of the same figures
+    QVERIFY(view->isStale());
+    window->produce();
+    QVERIFY(!view->isStale());
+    QVERIFY(!view->lstGrid()->graphicsEffect());
+    QCOMPARE(view->heading(), u"Harbour Panel & Paint · Labour · July 2024 – June 2026"_s);
+    // A year not over says how far its figures go.
+    window->stepFollowingYear();
+    window->stepFollowingYear();
+    QCOMPARE(view->heading(), u"Harbour Panel & Paint · Labour · July 2026 – June 2027, to date: "
+                              u"7 Dec 2026, 5 of 12 months"_s);
+    QVERIFY(!view->isStale());
 }
 
 QTEST_MAIN(TestMainWindowCommands)
