@@ -158,7 +158,11 @@ void GridView::fitColumn()
     // and the room left over stays at the right; never narrower than its header.
     const int header = horizontalHeader()->sectionSizeHint(m_fittedColumn - 1);
     const int longest = std::max(sizeHintForColumn(m_fittedColumn - 1), header);
-    setColumnWidth(m_fittedColumn - 1, std::max(std::min(width, longest + 16), header));
+    // On a window too narrow for every column the labels still read (up to 220 pixels of
+    // them) and the grid scrolls.
+    constexpr int ReadableWidth = 220;
+    setColumnWidth(m_fittedColumn - 1, std::max({std::min(width, longest + 16),
+                                                 std::min(longest + 16, ReadableWidth), header}));
 }
 
 QRect GridView::cellRect(int row, int column) const

@@ -57,6 +57,8 @@ void HeadlineCardsView::setCards(const QList<HeadlineCards::Card> &cards)
         }
         column->addStretch();
         m_row->addWidget(frame, 1);
+        // Shown at once, so that a picture of the window taken now (a print) has it.
+        frame->show();
     }
     setVisible(!cards.isEmpty());
 }

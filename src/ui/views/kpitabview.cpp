@@ -1,6 +1,7 @@
 // Veltrix — KPI dashboard for small businesses.
 #include "kpitabview.h"
 
+#include "dimveil.h"
 #include "grapharea.h"
 #include "gridview.h"
 #include "headlinecardsview.h"
@@ -20,7 +21,6 @@
 #include "views/periodwords.h"
 #include "views/tabviewbuilder.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -80,6 +80,9 @@ KpiTabView::KpiTabView(AppContext &context, QWidget *parent, int pastCount)
     m_companionRow->addStretch();
     layout->addLayout(m_companionRow);
     layout->addWidget(m_stale);
+    for (QWidget *figures :
+         {static_cast<QWidget *>(m_cards), static_cast<QWidget *>(m_graph), m_gridView->viewport()})
+        m_veils << new DimVeil(figures);
     m_cards->setObjectName(u"picCards"_s);
     m_cards->hide();
     layout->addWidget(m_cards);
@@ -230,6 +233,12 @@ QString KpiTabView::heading() const
     return parts.join(u' ');
 }
 
+bool KpiTabView::isVeiled(const QWidget *figures)
+{
+    const auto *veil = figures->findChild<DimVeil *>(QString(), Qt::FindDirectChildrenOnly);
+    return veil && !veil->isHidden();
+}
+
 bool KpiTabView::isStale() const
 {
     return !m_stale->isHidden();
@@ -239,16 +248,10 @@ void KpiTabView::setStaleNote(const QString &note)
 {
     m_stale->setText(note);
     m_stale->setVisible(!note.isEmpty());
-    // Dimmed, the old figures still read, but not as the answer to the months now chosen.
-    for (QWidget *figures : {static_cast<QWidget *>(m_cards), static_cast<QWidget *>(m_graph),
-                             static_cast<QWidget *>(m_gridView)}) {
-        if (note.isEmpty()) {
-            figures->setGraphicsEffect(nullptr);
-        } else if (!figures->graphicsEffect()) {
-            auto *dim = new QGraphicsOpacityEffect(figures);
-            dim->setOpacity(0.45);
-            figures->setGraphicsEffect(dim);
-        }
+    // Veiled, the old figures still read, but not as the answer to the months now chosen.
+    for (DimVeil *veil : std::as_const(m_veils)) {
+        veil->setVisible(!note.isEmpty());
+        veil->raise();
     }
 }
 

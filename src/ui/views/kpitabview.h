@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class AppContext;
+class DimVeil;
 class GraphArea;
 class HeadlineCardsView;
 class GridView;
@@ -62,6 +63,8 @@ public:
     // set empty again.
     void setStaleNote(const QString &note);
     bool isStale() const;
+    // Whether the widget is veiled as showing figures of other months.
+    static bool isVeiled(const QWidget *figures);
 
     // Puts a widget at the right of the caption's line (the main window's colour legend).
     void setCaptionCompanion(QWidget *widget);
@@ -87,6 +90,8 @@ private:
     std::optional<PeriodDataSet::Range> m_shownRange;
     QHash<qint64, double> m_yearBefore;
     HeadlineCardsView *m_cards;
+    // Over the cards, the graph and the grid while the figures are of other months.
+    QList<DimVeil *> m_veils;
     QLabel *m_business;
     QLabel *m_caption;
     QLabel *m_range;

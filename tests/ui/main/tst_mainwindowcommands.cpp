@@ -321,7 +321,8 @@ void TestMainWindowCommands::figuresOfOtherMonthsAreMarkedUntilProduced()
     window->lstMonth2()->setCurrentIndex(4);
     QVERIFY(view->isStale());
     QCOMPARE(view->lblStale()->text(), note);
-    QVERIFY(view->lstGrid()->graphicsEffect() && view->picGraph()->graphicsEffect());
+    QVERIFY(KpiTabView::isVeiled(view->lstGrid()->viewport()) &&
+            KpiTabView::isVeiled(view->picGraph()));
     window->lstMonth2()->setCurrentIndex(5); // the months shown again
     QVERIFY(!view->isStale());
     window->lstYear1()->setEditText(u"2024"_s);
@@ -330,7 +331,7 @@ void TestMainWindowCommands::figuresOfOtherMonthsAreMarkedUntilProduced()
     QVERIFY(view->isStale());
     window->produce();
     QVERIFY(!view->isStale());
-    QVERIFY(!view->lstGrid()->graphicsEffect());
+    QVERIFY(!KpiTabView::isVeiled(view->lstGrid()->viewport()));
     QCOMPARE(view->heading(), u"Harbour Panel & Paint · Labour · July 2024 – June 2026"_s);
     // A year not over says how far its figures go.
     window->stepFollowingYear();

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void printedPages();
     void explanations();
     void dialogs();
+    void figuresNotWhole();
 
 private:
     void save(QWidget &window, const QString &name);
@@ -94,6 +95,8 @@ void TestScreens::initTestCase()
 
 void TestScreens::save(QWidget &window, const QString &name)
 {
+    // Laid out as the event loop would have it by the time a person looks.
+    QCoreApplication::processEvents();
     const QString file = m_folder + u'/' + name + m_suffix + u".png"_s;
     QVERIFY2(window.grab().save(file), qPrintable(file));
 }
@@ -224,13 +227,38 @@ void TestScreens::dialogs()
     ExportDialog exporting(m_workspace.prompter(), u"/home/shop/Documents/Veltrix All.xlsx"_s,
                            m_main.get());
     TargetsDialog targets(m_workspace.context(), m_main.get());
-    for (QDialog *dialog :
-         std::initializer_list<QDialog *>{&configuration, &exporting, &targets}) {
+    for (QDialog *dialog : std::initializer_list<QDialog *>{&configuration, &exporting, &targets}) {
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QVERIFY(screenArea().contains(dialog->frameGeometry()));
         save(*dialog, dialog->objectName());
     }
+}
+
+void TestScreens::figuresNotWhole()
+{
+    // Figures of other months than the boxes say, dimmed under their note.
+    m_main->selectTab(TabViewBuilder::SummaryTab);
+    m_main->lstMonth2()->setCurrentIndex(4);
+    QVERIFY(m_main->tabView()->isStale());
+    save(*m_main, u"main-stale"_s);
+    m_main->lstMonth2()->setCurrentIndex(5);
+    // A year not over, headed so, beside the whole years before it.
+    m_main->stepFollowingYear();
+    QVERIFY(m_main->tabView()->heading().contains(u"to date"_s));
+    save(*m_main, u"main-to-date"_s);
+    {
+        CompareWindow window(m_workspace.context(), ComparisonRanges::Kind::Years, 2, m_main.get());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy loaded(&window, &CompareWindow::loaded);
+        QVERIFY(!window.isLoading() || loaded.wait(20000));
+        window.selectTab(TabViewBuilder::SummaryTab);
+        QVERIFY(screenArea().contains(window.frameGeometry()));
+        checkView(*window.tabView(), u"comparison to date"_s);
+        save(window, u"compare-to-date"_s);
+    }
+    m_main->stepPreviousYear();
 }
 
 QTEST_MAIN(TestScreens)
