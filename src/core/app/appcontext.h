@@ -10,6 +10,7 @@
 #include "common/workingfolder.h"
 
 #include "database/maindatabase.h"
+#include "engine/monthcache.h"
 #include "engine/perioddataset.h"
 #include "users/loginstate.h"
 #include "web/webpageopener.h"
@@ -45,6 +46,8 @@ public:
     MainDatabase &mainDatabase() { return m_mainDatabase; }
     PeriodDataSet &periodDataSet() { return m_periodDataSet; }
     const PeriodDataSet &periodDataSet() const { return m_periodDataSet; }
+    // Months already read for series, for as long as the setup and the ledger stay the same.
+    MonthCache &monthCache() { return m_monthCache; }
     LoginState &loginState() { return m_loginState; }
     WebPageOpener &webPageOpener() { return m_webPageOpener; }
 
@@ -78,6 +81,7 @@ private:
     Settings m_settings;
     MainDatabase m_mainDatabase;
     PeriodDataSet m_periodDataSet{m_numberFormat};
+    MonthCache m_monthCache;
     LoginState m_loginState;
     WebPageOpener m_webPageOpener;
     std::unique_ptr<AccountingSource> m_accountingSource;

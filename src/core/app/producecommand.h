@@ -22,6 +22,9 @@ public:
     // settings alone unless asked.
     enum class Remember { Range, Nothing };
     Outcome produce(const Selection &selection, Remember remember = Remember::Range);
+    // Makes sure the accounting package can be reached, opening the configured data file when
+    // nothing is open, as a produce does first: Produced when it can, else why not (said).
+    Outcome reachSource();
 
     // The first day of the first month and the last day of the last month.
     static QDate rangeStart(const Selection &selection);

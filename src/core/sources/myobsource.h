@@ -38,6 +38,10 @@ public:
     double accountMovement(const QString &accountCode, const QDate &from, const QDate &to) override;
     // The number of sales dated in the range; more than 32767 is reported, not wrapped.
     std::optional<qint16> countJobs(const QDate &from, const QDate &to) override;
+    std::optional<QDate> firstEntryDate() override;
+    // The company file's own count of commits by other connections, with the opening it
+    // belongs to; nothing through ODBC, whose driver has no such count.
+    std::optional<QString> ledgerStamp() override;
 
     double getMYOBValue(const QString &accountCode, const QDate &from, const QDate &to)
     {
@@ -66,5 +70,6 @@ private:
     const Settings &m_settings;
     Prompter &m_prompter;
     std::unique_ptr<SqliteConnection> m_companyFile;
+    int m_opening = 0; // which opening of a company file in this run the connection is
     QString m_odbcName;
 };

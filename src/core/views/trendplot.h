@@ -1,0 +1,81 @@
+// Veltrix — KPI dashboard for small businesses.
+#pragma once
+
+#include "kpievaluation.h"
+#include "trendlines.h"
+
+#include "engine/seriestable.h"
+
+#include <QList>
+#include <QPointF>
+#include <QStringList>
+
+#include <optional>
+
+class NumberFormat;
+
+// What a trend chart draws, worked out without drawing it: for each line its monthly points
+// and its rolling twelve-month points on a month axis (0 for the first month), the month in
+// progress apart, which of at most two value axes it belongs to (lines of another unit go
+// on the second), the axes' ranges and titles, the benchmark's colour bands of the first
+// percentage line, and the texts shown when a point is hovered.
+class TrendPlot
+{
+public:
+    static constexpr int MaxLines = 5;
+    static constexpr int MaxAxes = 2;
+
+    struct Line
+    {
+        TrendLines::Line line;
+        QList<QPointF> months;         // whole months with figures
+        QList<QPointF> rolling;        // the rolling twelve months, where there are twelve
+        std::optional<QPointF> toDate; // the month in progress, drawn apart
+        int axis = 0;
+    };
+    struct Axis
+    {
+        TrendLines::Unit unit = TrendLines::Unit::Money;
+        QString title; // "Dollars ($)"
+        double minimum = 0.0;
+        double maximum = 1.0;
+    };
+    struct Band
+    {
+        double from = 0.0;
+        double to = 0.0;
+        KpiEvaluation::Band colour = KpiEvaluation::Red;
+    };
+
+    TrendPlot(const SeriesTable &table, const QList<TrendLines::Line> &lines,
+              const NumberFormat &numbers);
+
+    // Why the line cannot join the ones already charted; nothing when it can.
+    static std::optional<QString> refusal(const QList<TrendLines::Line> &charted,
+                                          const TrendLines::Line &line);
+
+    const QList<Line> &lines() const { return m_lines; }
+    const QList<Axis> &axes() const { return m_axes; }
+    // On the first axis holding a percentage line; empty when none has a benchmark.
+    const QList<Band> &bands() const { return m_bands; }
+    int bandAxis() const { return m_bandAxis; }
+    // One per month, "Jul 25".
+    const QStringList &monthLabels() const { return m_monthLabels; }
+    // How many months lie between two labelled ones, so that labels never crowd.
+    int labelStep() const;
+
+    // The month's figures of the line, one per text line: the month, the value, the rolling
+    // twelve months and the target (where one is set).
+    QString hoverText(int lineIndex, int month) const;
+
+private:
+    void addBands(const TrendLines::Line &line, int axis);
+
+    QList<Line> m_lines;
+    QList<Axis> m_axes;
+    QList<Band> m_bands;
+    int m_bandAxis = -1;
+    QStringList m_monthLabels;
+    QList<QList<SeriesTable::Point>> m_points;
+    const NumberFormat &m_numbers;
+};
