@@ -127,14 +127,15 @@ void addOptions(QCommandLineParser &parser)
          {u"count"_s, u"earlier periods, 1 to 4"_s, u"N"_s}});
 }
 
-std::variant<Options, QString> readOptions(const QCommandLineParser &parser)
+std::variant<Options, QString> readOptions(const QCommandLineParser &parser, Months months)
 {
     Options options;
-    const auto from = month(parser.value(u"from"_s));
     const auto to = month(parser.value(u"to"_s));
+    const auto from = months == Months::LastOnly ? to : month(parser.value(u"from"_s));
     if (!from || !to)
-        return u"--from and --to need a month written YYYY-MM, in a year from %1 to %2"_s.arg(
-            QString::number(FirstYear), QString::number(QDate::currentDate().year()));
+        return (months == Months::LastOnly ? u"--to needs"_s : u"--from and --to need"_s) +
+               u" a month written YYYY-MM, in a year from %1 to %2"_s.arg(
+                   QString::number(FirstYear), QString::number(QDate::currentDate().year()));
     if (!parser.isSet(u"user"_s))
         return u"--user is needed"_s;
     options.from = *from;

@@ -40,8 +40,12 @@ inline constexpr char PasswordVariable[] = "VELTRIX_PASSWORD";
 QString passwordWays();
 
 void addOptions(QCommandLineParser &parser);
+// Whether the verb names a range of months or only the last month (the session then produces
+// that month alone).
+enum class Months { Range, LastOnly };
 // The options, or what is wrong with them.
-std::variant<Options, QString> readOptions(const QCommandLineParser &parser);
+std::variant<Options, QString> readOptions(const QCommandLineParser &parser,
+                                           Months months = Months::Range);
 
 class Session
 {
