@@ -4,6 +4,7 @@
 #include "common/numberformat.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -11,13 +12,14 @@ TrendPlot::TrendPlot(const SeriesTable &table, const QList<TrendLines::Line> &li
                      const NumberFormat &numbers)
     : m_numbers(numbers)
 {
+    // "Jul 25" in every region: some write June and September out, which crowds the axis.
     for (const SeriesTable::Month &month : table.months())
-        m_monthLabels << numbers.locale().toString(month.first, u"MMM yy"_s);
+        m_monthLabels << QLocale::c().toString(month.first, u"MMM yy"_s);
     QList<QList<double>> onAxis;
     for (const TrendLines::Line &line : lines.first(std::min<qsizetype>(lines.size(), MaxLines))) {
         const auto axis = std::find_if(m_axes.cbegin(), m_axes.cend(),
                                        [&](const Axis &a) { return a.unit == line.unit; });
-        Line plotted{line, {}, {}, std::nullopt, int(axis - m_axes.cbegin())};
+        Line plotted{line, {}, {}, false, std::nullopt, int(axis - m_axes.cbegin())};
         if (axis == m_axes.cend()) {
             if (m_axes.size() == MaxAxes)
                 continue;
@@ -25,6 +27,7 @@ TrendPlot::TrendPlot(const SeriesTable &table, const QList<TrendLines::Line> &li
             onAxis << QList<double>();
         }
         const QList<SeriesTable::Point> points = table.line(line.id);
+        plotted.rollingPerMonth = addsUp(points);
         for (qsizetype month = 0; month < points.size(); ++month) {
             const SeriesTable::Point &point = points.at(month);
             if (point.value) {
@@ -36,8 +39,9 @@ TrendPlot::TrendPlot(const SeriesTable &table, const QList<TrendLines::Line> &li
                 onAxis[plotted.axis] << at.y();
             }
             if (point.rolling12) {
+                const double rolling = TrendLines::shownValue(line, *point.rolling12);
                 plotted.rolling << QPointF(double(month),
-                                           TrendLines::shownValue(line, *point.rolling12));
+                                           plotted.rollingPerMonth ? rolling / 12.0 : rolling);
                 onAxis[plotted.axis] << plotted.rolling.last().y();
             }
         }
@@ -59,6 +63,25 @@ TrendPlot::TrendPlot(const SeriesTable &table, const QList<TrendLines::Line> &li
             break;
         }
     }
+}
+
+bool TrendPlot::addsUp(const QList<SeriesTable::Point> &points)
+{
+    bool compared = false;
+    for (qsizetype last = 11; last < points.size(); ++last) {
+        if (!points.at(last).rolling12)
+            continue;
+        double sum = 0.0;
+        for (qsizetype month = last - 11; month <= last; ++month)
+            sum += points.at(month).value.value_or(0.0);
+        // Each month is rounded as it is stored (hours to a tenth); a rate's twelve months
+        // are nowhere near the sum of its months.
+        const double rolling = *points.at(last).rolling12;
+        if (std::abs(rolling - sum) > 0.6 + std::abs(rolling) * 1e-4)
+            return false;
+        compared = true;
+    }
+    return compared;
 }
 
 void TrendPlot::addBands(const TrendLines::Line &line, int axis)
@@ -103,6 +126,12 @@ std::optional<QString> TrendPlot::refusal(const QList<TrendLines::Line> &charted
     return std::nullopt;
 }
 
+QString TrendPlot::tickText(double value, double step) const
+{
+    const int decimals = step >= 1.0 || step <= 0.0 ? 0 : step >= 0.1 ? 1 : 2;
+    return m_numbers.locale().toString(value, 'f', decimals);
+}
+
 int TrendPlot::labelStep() const
 {
     const qsizetype months = m_monthLabels.size();
@@ -124,5 +153,7 @@ QString TrendPlot::hoverText(int lineIndex, int month) const
     QString text = m_monthLabels.at(month) + (point.partial ? u" (to date)"_s : QString()) + u'\n' +
                    line.label + u": "_s + shown(point.value);
     text += u"\nRolling 12 months: "_s + shown(point.rolling12);
+    if (m_lines.at(lineIndex).rollingPerMonth && point.rolling12)
+        text += u"\nA month on average: "_s + shown(*point.rolling12 / 12.0);
     return text;
 }

@@ -28,8 +28,11 @@ public:
     struct Line
     {
         TrendLines::Line line;
-        QList<QPointF> months;         // whole months with figures
-        QList<QPointF> rolling;        // the rolling twelve months, where there are twelve
+        QList<QPointF> months;  // whole months with figures
+        QList<QPointF> rolling; // the rolling twelve months, where there are twelve
+        // A flow's twelve months are twelve times a month: its rolling line is drawn as a
+        // month's average, on the scale of its months.
+        bool rollingPerMonth = false;
         std::optional<QPointF> toDate; // the month in progress, drawn apart
         int axis = 0;
     };
@@ -64,9 +67,17 @@ public:
     // How many months lie between two labelled ones, so that labels never crowd.
     int labelStep() const;
 
+    // A value axis' label: grouped as the region writes numbers, with the decimals the step
+    // between labels needs.
+    QString tickText(double value, double step) const;
+
     // The month's figures of the line, one per text line: the month, the value, the rolling
     // twelve months and the target (where one is set).
     QString hoverText(int lineIndex, int month) const;
+
+    // Whether the line's twelve months are the sum of its months, wherever the table shows all
+    // twelve: sales, costs, hours and counts are; percentages and per-order figures are not.
+    static bool addsUp(const QList<SeriesTable::Point> &points);
 
 private:
     void addBands(const TrendLines::Line &line, int axis);
