@@ -20,6 +20,13 @@ void MonthCache::keep(const QDate &month, Month figures)
         m_months.insert(month, std::move(figures));
 }
 
+void MonthCache::keepRolling(const QDate &month, QHash<qint64, double> figures)
+{
+    const auto found = m_months.find(month);
+    if (found != m_months.end())
+        found->rolling = std::move(figures);
+}
+
 void MonthCache::keepFirstEntry(const std::optional<QDate> &date)
 {
     if (m_stamp)

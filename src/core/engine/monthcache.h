@@ -19,6 +19,8 @@ public:
         QHash<QString, double> movements; // by account code, as the package answered
         qint16 jobs = 0;
         QHash<qint64, double> figures; // every Field's signed figure, as the data set reads it
+        // The twelve months ending with this one, once summed.
+        std::optional<QHash<qint64, double>> rolling;
     };
 
     // Forgets everything kept under another stamp; nothing (a package that cannot tell when
@@ -28,6 +30,8 @@ public:
 
     // Null when the month is not kept.
     const Month *find(const QDate &month) const;
+    // The twelve months ending with a kept month, kept beside it.
+    void keepRolling(const QDate &month, QHash<qint64, double> figures);
     void keep(const QDate &month, Month figures);
     int size() const { return int(m_months.size()); }
 

@@ -51,16 +51,27 @@ std::optional<SeriesTable> MonthlySeries::load(const QDate &lastMonth, int count
         return std::nullopt;
 
     QList<QDate> rollingEnds;
+    QHash<QDate, QHash<qint64, double>> rolling;
     for (QDate month = shownFirst; month <= last; month = month.addMonths(1)) {
         bool whole = true;
         for (int back = 0; back < RollingMonths && whole; ++back)
             whole = isPresent(available, month.addMonths(-back));
-        if (whole)
+        const MonthCache::Month *kept = m_cache.find(month);
+        if (whole && kept && kept->rolling)
+            rolling.insert(month, *kept->rolling);
+        else if (whole)
             rollingEnds << month;
     }
-    QHash<QDate, QHash<qint64, double>> rolling;
     if (!sumRollingMonths(rollingEnds, read, rolling))
         return std::nullopt;
+    // Twelve months all kept stay as they are, and so does their sum.
+    for (const QDate &month : std::as_const(rollingEnds)) {
+        bool kept = true;
+        for (int back = 0; back < RollingMonths && kept; ++back)
+            kept = m_cache.find(month.addMonths(-back));
+        if (kept)
+            m_cache.keepRolling(month, rolling.value(month));
+    }
 
     QList<SeriesTable::Month> months;
     for (QDate month = shownFirst; month <= last; month = month.addMonths(1)) {

@@ -268,9 +268,17 @@ double MyobSource::accountMovement(const QString &accountCode, const QDate &from
     } else {
         // The code is written as a quoted literal, its quotes doubled, so that a code holding
         // one is looked up rather than breaking the statement.
-        const FirstRow account = firstRow(u"SELECT * FROM Accounts WHERE AccountNumber LIKE '"_s +
-                                              QString(accountCode).replace(u'\'', u"''"_s) + u"'"_s,
-                                          u"AccountID"_s);
+        FirstRow account;
+        if (const auto known = m_accountsOfPlan.constFind(accountCode);
+            known != m_accountsOfPlan.cend()) {
+            account.value = *known;
+        } else {
+            account = firstRow(u"SELECT * FROM Accounts WHERE AccountNumber LIKE '"_s +
+                                   QString(accountCode).replace(u'\'', u"''"_s) + u"'"_s,
+                               u"AccountID"_s);
+            if (!account.error && m_planned)
+                m_accountsOfPlan.insert(accountCode, account.value);
+        }
         error = account.error;
         if (account.value) {
             const qint32 accountId = account.value->toInt();
@@ -294,6 +302,12 @@ double MyobSource::accountMovement(const QString &accountCode, const QDate &from
         return 0.0;
     }
     return result;
+}
+
+void MyobSource::expectLoads(const QList<PlannedLoad> &loads)
+{
+    m_planned = !loads.isEmpty();
+    m_accountsOfPlan.clear();
 }
 
 std::optional<qint16> MyobSource::countJobs(const QDate &from, const QDate &to)
