@@ -8,11 +8,16 @@
 #include "app/producecommand.h"
 #include "app/widgetplacement.h"
 #include "common/prompter.h"
+#include "grid/gridmodel.h"
+#include "report/gridexport.h"
+#include "views/trendgrid.h"
 
 #include <QChartView>
 #include <QComboBox>
 #include <QCursor>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -20,6 +25,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -84,11 +90,12 @@ TrendWindow::TrendWindow(AppContext &context, const QDate &lastMonth, QWidget *o
     m_lblKey->setText(keyText());
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->addButton(u"&Print…"_s, QDialogButtonBox::ActionRole)->setObjectName(u"butPrint"_s);
-    connect(buttons, &QDialogButtonBox::clicked, this, [this, buttons](QAbstractButton *button) {
-        if (buttons->buttonRole(button) == QDialogButtonBox::ActionRole)
-            print();
-    });
+    QPushButton *printButton = buttons->addButton(u"&Print…"_s, QDialogButtonBox::ActionRole);
+    printButton->setObjectName(u"butPrint"_s);
+    connect(printButton, &QPushButton::clicked, this, &TrendWindow::print);
+    QPushButton *exportButton = buttons->addButton(u"&Export…"_s, QDialogButtonBox::ActionRole);
+    exportButton->setObjectName(u"butExport"_s);
+    connect(exportButton, &QPushButton::clicked, this, &TrendWindow::exportTrend);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
 
     auto *layout = new QVBoxLayout(this);
@@ -242,6 +249,38 @@ void TrendWindow::print()
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         printTo(printer);
+}
+
+std::optional<QString> TrendWindow::exportTo(const QString &path)
+{
+    if (m_charted.isEmpty())
+        return u"The chart shows no lines: there is nothing to export."_s;
+    GridModel grid;
+    TrendGrid::fill(grid, m_table, m_charted, m_context.numberFormat());
+    const GridExport::Heading heading{
+        GridExport::businessName(m_context.settingsStore(), m_context.settings()), title(),
+        m_context.clock().today()};
+    return GridExport::write(
+        path, {GridExport::Sheet{u"Trend"_s, GridTable::fromGrid(grid, m_context.numberFormat())}},
+        heading);
+}
+
+void TrendWindow::exportTrend()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = QFileDialog::getSaveFileName(
+        this, u"Export Trend"_s,
+        QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(u"Veltrix Trend.xlsx"_s),
+        u"Excel workbook (*.xlsx);;Comma-separated values (*.csv)"_s);
+    if (path.isEmpty())
+        return;
+    std::optional<QString> problem;
+    {
+        const BusyPointer busy(m_context.prompter());
+        problem = exportTo(path);
+    }
+    if (problem)
+        m_context.prompter().message(*problem, u"Export"_s, Prompter::Icon::Exclamation);
 }
 
 void TrendWindow::done(int result)

@@ -50,6 +50,10 @@ public:
     // legend, on one page of the device.
     void printTo(QPagedPaintDevice &device);
     void print();
+    // The months of every line as a workbook sheet or CSV, by the file's extension; nothing on
+    // success, else why nothing was written.
+    std::optional<QString> exportTo(const QString &path);
+    void exportTrend();
 
     TrendChart *chart() const;
     QChartView *chartView() const { return m_chartView; }

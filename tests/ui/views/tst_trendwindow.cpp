@@ -16,6 +16,7 @@
 #include <QCategoryAxis>
 #include <QChartView>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineSeries>
 #include <QPdfWriter>
 #include <QProcess>
@@ -219,6 +220,22 @@ void TestTrendWindow::printsAVectorPage()
     const QStringList images =
         run(u"pdfimages"_s, {u"-list"_s, pdf}).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(images.size(), 2);
+
+    // The same months as a CSV file and a workbook sheet.
+    const QString csv = m_dir.filePath(u"trend.csv"_s);
+    QCOMPARE(window->exportTo(csv), std::nullopt);
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u"\r\n"_s);
+    QVERIFY2(lines.first().contains(u"Month,Line,Month's figure,Rolling 12 months"_s),
+             qPrintable(lines.first()));
+    // Figures as numbers a spreadsheet reads, the month in progress marked.
+    const QStringList november = lines.value(24).split(u',');
+    QCOMPARE(november.mid(0, 3), (QStringList{u"Trend"_s, u"Nov 2026"_s, u"Panel labour sales"_s}));
+    QCOMPARE(november.value(3).toDouble(), window->chart()->plot().lines().first().toDate->y());
+    QCOMPARE(november.value(5), u"to date"_s);
+    QCOMPARE(window->exportTo(m_dir.filePath(u"trend.xlsx"_s)), std::nullopt);
+    QVERIFY(QFileInfo(m_dir.filePath(u"trend.xlsx"_s)).size() > 1000);
 }
 
 QTEST_MAIN(TestTrendWindow)
