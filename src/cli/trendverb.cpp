@@ -2,16 +2,13 @@
 #include "trendverb.h"
 
 #include "headlesssession.h"
+#include "recordprinter.h"
 #include "verbcommandline.h"
 
 #include "app/appcontext.h"
 #include "app/contextwiring.h"
-#include "report/csvwriter.h"
 #include "views/trendlines.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -68,29 +65,6 @@ QList<Record> records(const SeriesTable &table, const QList<TrendLines::Line> &l
         }
     }
     return records;
-}
-
-void print(const QList<Record> &records, bool json)
-{
-    QTextStream out(stdout);
-    if (json) {
-        QJsonArray array;
-        for (const Record &record : records) {
-            QJsonObject object;
-            for (qsizetype i = 0; i < Columns.size(); ++i)
-                object.insert(Columns[i], record[i]);
-            array.append(object);
-        }
-        out << QJsonDocument(array).toJson(QJsonDocument::Indented);
-        return;
-    }
-    out << Columns.join(u',') << '\n';
-    for (const Record &record : records) {
-        QStringList fields;
-        for (const QString &field : record)
-            fields << CsvWriter::field(CsvWriter::inert(field));
-        out << fields.join(u',') << '\n';
-    }
 }
 
 } // namespace
@@ -160,7 +134,8 @@ int trend(const QStringList &arguments)
         ContextWiring::monthlySeries(context).load(options.to, months);
     if (session.figuresIncomplete(u"trend"_s) || !table)
         return HeadlessSession::IncompleteFigures;
-    print(records(*table, lines, context.numberFormat()), format == u"json"_s);
+    RecordPrinter::print(Columns, records(*table, lines, context.numberFormat()),
+                         format == u"json"_s);
     return HeadlessSession::Success;
 }
 

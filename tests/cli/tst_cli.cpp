@@ -249,6 +249,10 @@ void TestCli::trendCsv()
     std::sort(rolling.begin(), rolling.end());
     QCOMPARE(rolling, year);
 
+    // A loss month keeps its minus sign, as a number.
+    QCOMPARE(records(u"111"_s, u"2026-01"_s, 1)[0][u"value"_s].toString().front(), u'-');
+    QVERIFY(trend(u"111"_s, u"2026-01"_s, 1, u"csv"_s).contains(u"\n2026-01,111,Net profit %,-"_s));
+
     // Before the first journal line there is nothing, not 0; the month in progress is to date.
     const QJsonArray start = records(u"79"_s, u"2020-01"_s, 2);
     QCOMPARE(start.size(), 2);
