@@ -13,6 +13,7 @@
 #include "engine/monthcache.h"
 #include "engine/perioddataset.h"
 #include "users/loginstate.h"
+#include "users/passwordhash.h"
 #include "web/webpageopener.h"
 
 #include <memory>
@@ -49,6 +50,10 @@ public:
     // Months already read for series, for as long as the setup and the ledger stay the same.
     MonthCache &monthCache() { return m_monthCache; }
     LoginState &loginState() { return m_loginState; }
+    // How login passwords are hashed when stored. The program keeps the login cost; a test
+    // that logs in over and over may make its own workspace's hashes cheaper.
+    const PasswordHash &passwordHash() const { return m_passwordHash; }
+    void setPasswordHash(PasswordHash hash) { m_passwordHash = hash; }
     WebPageOpener &webPageOpener() { return m_webPageOpener; }
 
     // The accounting package in use, once one has been reached; may be null.
@@ -83,6 +88,7 @@ private:
     PeriodDataSet m_periodDataSet{m_numberFormat};
     MonthCache m_monthCache;
     LoginState m_loginState;
+    PasswordHash m_passwordHash;
     WebPageOpener m_webPageOpener;
     std::unique_ptr<AccountingSource> m_accountingSource;
     int m_platformScrollBarHeight = 16;
