@@ -88,10 +88,10 @@ void TestTrendWindow::initTestCase()
                                      Clock::fixedAt(QDateTime(QDate(2026, 11, 18), QTime(9, 0))));
     QCOMPARE(loadSettings(*m_context), QString());
     QCOMPARE(connectMainDatabase(*m_context), QString());
-    const auto login =
-        LoginService::checkCredentials(m_context->mainDatabase(), u"workshop"_s, u"panel1"_s);
-    QVERIFY(login);
-    m_context->loginState() = *login;
+    const auto admission = LoginService::checkCredentials(
+        m_context->mainDatabase(), m_context->passwordHash(), u"workshop"_s, u"panel1"_s);
+    QVERIFY(admission);
+    m_context->loginState() = admission->login;
 }
 
 void TestTrendWindow::oneLineWithItsRollingYear()
