@@ -225,7 +225,8 @@ void TestCli::trendCsv()
         const CliRun done =
             run({u"trend"_s, u"--settings"_s, demoSettings(), u"--user"_s, u"manager"_s,
                  u"--password"_s, u"manager1"_s, u"--field"_s, fields, u"--to"_s, to, u"--months"_s,
-                 QString::number(months), u"--format"_s, format});
+                 QString::number(months), u"--format"_s, format},
+                CliLimit::Years);
         return done.exitCode == 0 ? done.out : done.err;
     };
     const QStringList csv = trend(u"79,104,8"_s, u"2026-06"_s, 13, u"csv"_s).split(u'\n');
