@@ -127,19 +127,21 @@ void addOptions(QCommandLineParser &parser)
          {u"count"_s, u"earlier periods, 1 to 4"_s, u"N"_s}});
 }
 
-std::variant<Options, QString> readOptions(const QCommandLineParser &parser, Months months)
+std::variant<Options, QString> readOptions(const QCommandLineParser &parser, Range range)
 {
     Options options;
-    const auto to = month(parser.value(u"to"_s));
-    const auto from = months == Months::LastOnly ? to : month(parser.value(u"from"_s));
-    if (!from || !to)
-        return (months == Months::LastOnly ? u"--to needs"_s : u"--from and --to need"_s) +
-               u" a month written YYYY-MM, in a year from %1 to %2"_s.arg(
-                   QString::number(FirstYear), QString::number(QDate::currentDate().year()));
+    if (range != Range::NotNeeded) {
+        const auto to = month(parser.value(u"to"_s));
+        const auto from = range == Range::LastMonthOnly ? to : month(parser.value(u"from"_s));
+        if (!from || !to)
+            return (range == Range::LastMonthOnly ? u"--to needs"_s : u"--from and --to need"_s) +
+                   u" a month written YYYY-MM, in a year from %1 to %2"_s.arg(
+                       QString::number(FirstYear), QString::number(QDate::currentDate().year()));
+        options.from = *from;
+        options.to = *to;
+    }
     if (!parser.isSet(u"user"_s))
         return u"--user is needed"_s;
-    options.from = *from;
-    options.to = *to;
     options.user = parser.value(u"user"_s);
     QString problem;
     options.password = readPassword(parser, options.user, problem);
@@ -172,6 +174,21 @@ Session::~Session()
 
 int Session::open(const Options &options)
 {
+    if (const int failed = logIn(options))
+        return failed;
+    const ProduceCommand::Selection selection{options.from.month(), options.from.year(),
+                                              options.to.month(), options.to.year()};
+    m_problemsBeforeProduce = m_prompter->problemCount();
+    const auto remember =
+        options.rememberRange ? ProduceCommand::Remember::Range : ProduceCommand::Remember::Nothing;
+    if (ProduceCommand(*m_context).produce(selection, remember) !=
+        ProduceCommand::Outcome::Produced)
+        return Refused;
+    return Success;
+}
+
+int Session::logIn(const Options &options)
+{
     auto store = options.settingsFile.isEmpty()
                      ? std::make_unique<SettingsStore>()
                      : std::make_unique<SettingsStore>(options.settingsFile);
@@ -197,14 +214,6 @@ int Session::open(const Options &options)
     if (admission->upgrade)
         LoginService::storeUpgrade(m_context->mainDatabase(), *admission->upgrade);
     m_context->loginState() = admission->login;
-    const ProduceCommand::Selection selection{options.from.month(), options.from.year(),
-                                              options.to.month(), options.to.year()};
-    m_problemsBeforeProduce = m_prompter->problemCount();
-    const auto remember =
-        options.rememberRange ? ProduceCommand::Remember::Range : ProduceCommand::Remember::Nothing;
-    if (ProduceCommand(*m_context).produce(selection, remember) !=
-        ProduceCommand::Outcome::Produced)
-        return Refused;
     return Success;
 }
 

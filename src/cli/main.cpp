@@ -1,6 +1,7 @@
 // Veltrix — KPI dashboard for small businesses.
 // veltrix-cli: the program's core without windows, for scripts, provisioning and tests.
 
+#include "alertsverb.h"
 #include "databaseverbs.h"
 #include "demoverb.h"
 #include "explainverb.h"
@@ -9,6 +10,7 @@
 #include "passwordverbs.h"
 #include "produceverb.h"
 #include "reportverb.h"
+#include "targetsverb.h"
 #include "trendverb.h"
 
 #include "common/version.h"
@@ -62,6 +64,15 @@ const QList<Verb> &verbs()
          u"[--compare years|periods --count N] --out FILE.html|FILE.pdf|FILE.xlsx|FILE.csv"_s,
          u"write the printed report of a tab as HTML or PDF, or the grid as a workbook or CSV"_s,
          ReportVerb::report},
+        {u"alerts"_s,
+         u"--from YYYY-MM --to YYYY-MM --user NAME [--password PW | --password-file FILE] "
+         u"[--settings FILE] [--format text|json]"_s,
+         u"list the lines beyond the critical level of their targets (exit 4 when any)"_s,
+         AlertsVerb::alerts},
+        {u"targets"_s,
+         u"export FILE.csv --from YYYY-MM --to YYYY-MM | import FILE.csv, --user NAME "
+         u"[--password PW | --password-file FILE] [--settings FILE]"_s,
+         u"write or read the owner's targets as CSV (administrators)"_s, TargetsVerb::targets},
         {u"encode-gif"_s, u"IN OUT.gif [--transparent RRGGBB]"_s,
          u"write any picture as an 8-bit GIF with the fixed palette"_s, GifVerb::encodeGif},
         {u"create-database"_s, u"SCRIPT OUTPUT"_s, u"make a database file from a SQL script"_s,
@@ -83,7 +94,7 @@ int usage(QTextStream &out)
     out << "\nexit codes: 0 done; 1 a file could not be read or written; 2 refused (bad options,\n"
            "unusable settings, wrong password, a line the user may not see; the reason is on\n"
            "standard error); 3 the accounting package reported a problem and nothing was\n"
-           "written.\n";
+           "written; 4 (alerts) some lines are beyond their critical level.\n";
     out.flush();
     return 2;
 }

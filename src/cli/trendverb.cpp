@@ -110,7 +110,7 @@ int trend(const QStringList &arguments)
     const QString format = parser.value(u"format"_s);
     if (format != u"csv"_s && format != u"json"_s)
         return command.refuse(u"--format is csv or json"_s);
-    const auto read = HeadlessSession::readOptions(parser, HeadlessSession::Months::LastOnly);
+    const auto read = HeadlessSession::readOptions(parser, HeadlessSession::Range::LastMonthOnly);
     if (const QString *problem = std::get_if<QString>(&read))
         return command.refuse(*problem);
     const auto &options = std::get<HeadlessSession::Options>(read);

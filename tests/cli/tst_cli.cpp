@@ -44,7 +44,8 @@ void TestCli::produceCsv()
     const QStringList lines =
         produce(asUser(u"2025-07"_s, u"2026-06"_s, u"manager"_s, u"manager1"_s));
     QCOMPARE(lines.first(),
-             u"slot,id,tab,order,label,type,display,signed,abs,benchmark,variant,band"_s);
+             u"slot,id,tab,order,label,type,display,signed,abs,benchmark,variant,band,"
+             u"target,vs_target,critical,beyond_critical"_s);
     QCOMPARE(lines.size(), 1 + 123);
     // Ordered as the "All" tab: by Order, headings included.
     QVERIFY(lines.at(1).startsWith(u"0,9,1,1010,Key performance indicators,1,"_s));
@@ -52,7 +53,7 @@ void TestCli::produceCsv()
     for (const QString &line : lines.mid(1)) {
         const QStringList cells = line.split(u',');
         if (cells.at(5) == u"3"_s)
-            bands << cells.last();
+            bands << cells.at(11);
     }
     // The demo shows every colour somewhere.
     QCOMPARE(bands, (QSet<QString>{u"0"_s, u"1"_s, u"2"_s}));

@@ -29,7 +29,6 @@ QDate ProduceCommand::rangeEnd(const Selection &selection)
 
 ProduceCommand::Outcome ProduceCommand::reachSource()
 {
-    const BusyState::Scope busy(m_context.busyState());
     const Settings &settings = m_context.settings();
     if (!m_context.accountingSource())
         m_context.setAccountingSource(

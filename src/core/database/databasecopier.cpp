@@ -2,6 +2,7 @@
 #include "databasecopier.h"
 
 #include "databasetransaction.h"
+#include "targetstore.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -68,6 +69,17 @@ std::optional<QString> DatabaseCopier::readTemplate(QStringList &statements,
     }
     if (tables.isEmpty())
         return u"The template %1 holds no tables."_s.arg(m_templateFile);
+    // The tables added since the template was first made travel too; a database made before
+    // them gains them on its first connection, and a copy of it gains them empty.
+    const QStringList templateTables = tables;
+    for (const QString &statement : TargetStore::createStatements()) {
+        const QString table = TargetStore::tableOf(statement);
+        if (templateTables.contains(table, Qt::CaseInsensitive))
+            continue;
+        if (!tables.contains(table))
+            tables << table;
+        statements << statement;
+    }
     return std::nullopt;
 }
 
@@ -113,7 +125,8 @@ std::optional<QString> DatabaseCopier::copy(DatabaseConnection &from, DatabaseCo
         QStringList absent;
         const QStringList sourceTables = from.tables();
         for (const QString &table : std::as_const(tables)) {
-            if (!sourceTables.contains(table, Qt::CaseInsensitive))
+            if (!sourceTables.contains(table, Qt::CaseInsensitive) &&
+                !TargetStore::Tables.contains(table, Qt::CaseInsensitive))
                 absent << table;
         }
         return absent;
@@ -133,7 +146,13 @@ std::optional<QString> DatabaseCopier::copy(DatabaseConnection &from, DatabaseCo
             return transaction.beginError()->description;
         if (const auto error = to.execute(to.dialect().schemaStatements(statements)))
             return u"Cannot make the tables: "_s + error->description;
+        const QStringList sourceTables = from.tables();
+        const auto inSource = [&](const QString &table) {
+            return sourceTables.contains(table, Qt::CaseInsensitive);
+        };
         for (const QString &table : std::as_const(tables)) {
+            if (!inSource(table))
+                continue;
             if (auto problem = copyRows(from, to, table))
                 return problem;
         }
@@ -141,6 +160,8 @@ std::optional<QString> DatabaseCopier::copy(DatabaseConnection &from, DatabaseCo
             return u"Cannot number new rows after the copied ones: "_s + error->description;
         // Compared before it is kept: a copy that differs from its source is never left behind.
         for (const QString &table : std::as_const(tables)) {
+            if (!inSource(table))
+                continue;
             if (auto problem = verify(from, to, table))
                 return problem;
         }
