@@ -8,6 +8,7 @@
 #include "app/appcontext.h"
 #include "app/contextwiring.h"
 #include "views/trendlines.h"
+#include "views/trendplot.h"
 
 #include <QTextStream>
 
@@ -37,7 +38,7 @@ QString numberText(double value)
 using Record = QStringList;
 
 QList<Record> records(const SeriesTable &table, const QList<TrendLines::Line> &lines,
-                      const NumberFormat &numbers)
+                      const NumberFormat &numbers, const TargetPlan &plan)
 {
     QList<QList<SeriesTable::Point>> points;
     for (const TrendLines::Line &line : lines)
@@ -60,7 +61,7 @@ QList<Record> records(const SeriesTable &table, const QList<TrendLines::Line> &l
                               shown(point.value),
                               number(point.rolling12),
                               shown(point.rolling12),
-                              QString(), // targets are not set up yet
+                              number(TrendPlot::monthTarget(plan, line, point.month)),
                               point.value && point.partial ? u"to date"_s : QString()};
         }
     }
@@ -80,7 +81,8 @@ int trend(const QStringList &arguments)
         u"with the --to month, and the rolling twelve months ending at each month:\n"
         u"month,id,label,value,display,rolling12,rolling12_display,target,partial.\n"
         u"A month before the first journal line has no figures; the month in progress\n"
-        u"says \"to date\"; rolling figures need twelve months with figures.\n"
+        u"says \"to date\"; rolling figures need twelve months with figures; target is\n"
+        u"the owner's target for the month as the grid shows the line, where one is set.\n"
         u"Exit codes: 0 written, 2 refused (also a line that does not exist or is not\n"
         u"among the user's lines), 3 the accounting package reported a problem."_s +
             u'\n' + HeadlessSession::passwordWays());
@@ -134,8 +136,10 @@ int trend(const QStringList &arguments)
         ContextWiring::monthlySeries(context).load(options.to, months);
     if (session.figuresIncomplete(u"trend"_s) || !table)
         return HeadlessSession::IncompleteFigures;
-    RecordPrinter::print(Columns, records(*table, lines, context.numberFormat()),
-                         format == u"json"_s);
+    RecordPrinter::print(
+        Columns,
+        records(*table, lines, context.numberFormat(), context.mainDatabase().targetPlan()),
+        format == u"json"_s);
     return HeadlessSession::Success;
 }
 

@@ -7,6 +7,7 @@
 #include "database/sqliteconnection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -258,6 +259,26 @@ void TestCli::trendCsv()
     std::sort(year.begin(), year.end());
     std::sort(rolling.begin(), rolling.end());
     QCOMPARE(rolling, year);
+
+    // The owner's plan of the demo year, as the targets verb writes it, and none before it.
+    const QString plan = m_dir.filePath(u"plan.csv"_s);
+    QCOMPARE(run({u"targets"_s, u"export"_s, plan, u"--from"_s, u"2026-06"_s, u"--to"_s,
+                  u"2026-06"_s, u"--user"_s, u"manager"_s, u"--password"_s, u"manager1"_s,
+                  u"--settings"_s, demoSettings()},
+                 CliLimit::Year)
+                 .exitCode,
+             0);
+    QFile planFile(plan);
+    QVERIFY(planFile.open(QIODevice::ReadOnly));
+    QString salesTarget;
+    for (const QString &row : QString::fromUtf8(planFile.readAll()).split(u'\n')) {
+        if (row.startsWith(u"79,"_s))
+            salesTarget = row.section(u',', 2, 2);
+    }
+    QVERIFY(!salesTarget.isEmpty());
+    const QJsonArray planned = records(u"79"_s, u"2026-06"_s, 13);
+    QCOMPARE(planned[12][u"target"_s].toString().toDouble(), salesTarget.toDouble());
+    QCOMPARE(planned[0][u"target"_s].toString(), QString());
 
     // A loss month keeps its minus sign, as a number.
     QCOMPARE(records(u"111"_s, u"2026-01"_s, 1)[0][u"value"_s].toString().front(), u'-');

@@ -1,6 +1,8 @@
 // Veltrix — KPI dashboard for small businesses.
 #include "trendplot.h"
 
+#include "targetjudgement.h"
+
 #include "common/numberformat.h"
 
 #include <algorithm>
@@ -9,7 +11,7 @@
 using namespace Qt::StringLiterals;
 
 TrendPlot::TrendPlot(const SeriesTable &table, const QList<TrendLines::Line> &lines,
-                     const NumberFormat &numbers)
+                     const NumberFormat &numbers, const TargetPlan *plan)
     : m_numbers(numbers)
 {
     // "Jul 25" in every region: some write June and September out, which crowds the axis.
@@ -19,7 +21,7 @@ TrendPlot::TrendPlot(const SeriesTable &table, const QList<TrendLines::Line> &li
     for (const TrendLines::Line &line : lines.first(std::min<qsizetype>(lines.size(), MaxLines))) {
         const auto axis = std::find_if(m_axes.cbegin(), m_axes.cend(),
                                        [&](const Axis &a) { return a.unit == line.unit; });
-        Line plotted{line, {}, {}, false, std::nullopt, int(axis - m_axes.cbegin())};
+        Line plotted{line, {}, {}, false, std::nullopt, int(axis - m_axes.cbegin()), {}};
         if (axis == m_axes.cend()) {
             if (m_axes.size() == MaxAxes)
                 continue;
@@ -45,6 +47,15 @@ TrendPlot::TrendPlot(const SeriesTable &table, const QList<TrendLines::Line> &li
                 onAxis[plotted.axis] << plotted.rolling.last().y();
             }
         }
+        QList<std::optional<double>> targets;
+        for (qsizetype month = 0; month < points.size(); ++month) {
+            targets << (plan ? monthTarget(*plan, line, points.at(month).month) : std::nullopt);
+            if (targets.last()) {
+                plotted.targets << QPointF(double(month), *targets.last());
+                onAxis[plotted.axis] << *targets.last();
+            }
+        }
+        m_targets << targets;
         m_points << points;
         m_lines << plotted;
     }
@@ -63,6 +74,13 @@ TrendPlot::TrendPlot(const SeriesTable &table, const QList<TrendLines::Line> &li
             break;
         }
     }
+}
+
+std::optional<double> TrendPlot::monthTarget(const TargetPlan &plan, const TrendLines::Line &line,
+                                             const QDate &month)
+{
+    const TargetJudgement::LineFacts facts{line.id, line.type, line.benchmark};
+    return TargetJudgement::forRange(plan, facts, month, month.addMonths(1).addDays(-1)).target;
 }
 
 bool TrendPlot::addsUp(const QList<SeriesTable::Point> &points)
@@ -155,5 +173,9 @@ QString TrendPlot::hoverText(int lineIndex, int month) const
     text += u"\nRolling 12 months: "_s + shown(point.rolling12);
     if (m_lines.at(lineIndex).rollingPerMonth && point.rolling12)
         text += u"\nA month on average: "_s + shown(*point.rolling12 / 12.0);
+    if (const std::optional<double> target = m_targets.at(lineIndex).at(month)) {
+        const TargetJudgement::LineFacts facts{line.id, line.type, line.benchmark};
+        text += u"\nTarget: "_s + TargetJudgement::targetText(facts, *target, m_numbers);
+    }
     return text;
 }

@@ -4,6 +4,7 @@
 #include "kpievaluation.h"
 #include "trendlines.h"
 
+#include "database/targetplan.h"
 #include "engine/seriestable.h"
 
 #include <QList>
@@ -35,6 +36,7 @@ public:
         bool rollingPerMonth = false;
         std::optional<QPointF> toDate; // the month in progress, drawn apart
         int axis = 0;
+        QList<QPointF> targets; // the owner's target of each month that has one
     };
     struct Axis
     {
@@ -50,8 +52,13 @@ public:
         KpiEvaluation::Band colour = KpiEvaluation::Red;
     };
 
+    // With a plan, each line's monthly targets are drawn and told beside its figures.
     TrendPlot(const SeriesTable &table, const QList<TrendLines::Line> &lines,
-              const NumberFormat &numbers);
+              const NumberFormat &numbers, const TargetPlan *plan = nullptr);
+
+    // The line's target for the month, as its figures are shown; nothing when there is none.
+    static std::optional<double> monthTarget(const TargetPlan &plan, const TrendLines::Line &line,
+                                             const QDate &month);
 
     // Why the line cannot join the ones already charted; nothing when it can.
     static std::optional<QString> refusal(const QList<TrendLines::Line> &charted,
@@ -88,5 +95,6 @@ private:
     int m_bandAxis = -1;
     QStringList m_monthLabels;
     QList<QList<SeriesTable::Point>> m_points;
+    QList<QList<std::optional<double>>> m_targets; // by line and month
     const NumberFormat &m_numbers;
 };

@@ -144,6 +144,17 @@ void TrendChart::addLine(int index)
     connect(rolling, &QXYSeries::hovered, this, hover);
     attach(rolling, line.axis, false); // the window's key says what dashed lines are
 
+    if (!line.targets.isEmpty()) {
+        auto *targets = new QLineSeries(this);
+        targets->setName(line.line.label + u" (target)"_s);
+        targets->append(line.targets);
+        QColor faint = colour;
+        faint.setAlpha(110);
+        targets->setPen(QPen(faint, 2, Qt::DashDotLine));
+        connect(targets, &QXYSeries::hovered, this, hover);
+        attach(targets, line.axis, false);
+    }
+
     auto *months = new QLineSeries(this);
     months->setName(line.line.label);
     months->append(line.months);

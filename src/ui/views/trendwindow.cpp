@@ -190,7 +190,8 @@ QString TrendWindow::keyText()
 {
     return u"Dashed: the rolling twelve months ending with each month; for figures that add up "
            u"month by month (sales, costs, hours, counts) drawn as a month's average of them. "
-           u"Hollow: the month so far, to date. Point at a month for its figures."_s;
+           u"Dash-dot, faint: your target, where one is set. Hollow: the month so far, to date. "
+           u"Point at a month for its figures."_s;
 }
 
 QString TrendWindow::title() const
@@ -206,7 +207,8 @@ QString TrendWindow::title() const
 
 void TrendWindow::redraw()
 {
-    auto *chart = new TrendChart(TrendPlot(m_table, m_charted, m_context.numberFormat()));
+    auto *chart = new TrendChart(TrendPlot(m_table, m_charted, m_context.numberFormat(),
+                                           &m_context.mainDatabase().targetPlan()));
     connect(chart, &TrendChart::hovered, this, [this](const QString &text) {
         if (text.isEmpty())
             QToolTip::hideText();

@@ -2,6 +2,7 @@
 // The trend window over the demo shop, as the workshop foreman sees it.
 #include "app/appcontext.h"
 #include "app/contextwiring.h"
+#include "app/demoplan.h"
 #include "app/demoworkspace.h"
 #include "app/mainconnector.h"
 #include "app/producecommand.h"
@@ -92,6 +93,8 @@ void TestTrendWindow::initTestCase()
         m_context->mainDatabase(), m_context->passwordHash(), u"workshop"_s, u"panel1"_s);
     QVERIFY(admission);
     m_context->loginState() = admission->login;
+    // The demo shop's own plan, as make-demo writes it.
+    QCOMPARE(DemoPlan::write(*m_context), std::nullopt);
 }
 
 void TestTrendWindow::oneLineWithItsRollingYear()
@@ -118,6 +121,17 @@ void TestTrendWindow::oneLineWithItsRollingYear()
     QCOMPARE(rolling->points().last().y(),
              produced(PanelLabourSales, june.addMonths(-11), june) / 12.0);
     QVERIFY(chart->plot().hoverText(0, 23).startsWith(u"Jun 26\nPanel labour sales: $ "_s));
+    // The demo's plan covers July 2025 to June 2026: a faint line of those twelve months.
+    const QDate july(2025, 7, 1);
+    const auto *targets = qobject_cast<QXYSeries *>(chart->series().at(1));
+    QCOMPARE(targets->name(), u"Panel labour sales (target)"_s);
+    QCOMPARE(targets->points().size(), 12);
+    QCOMPARE(targets->points().first().x(), 12.0);
+    const TargetPlan &plan = m_context->mainDatabase().targetPlan();
+    QCOMPARE(targets->points().first().y(),
+             plan.line(PanelLabourSales)->months.value(TargetPlan::monthKey(july)));
+    QVERIFY(chart->plot().hoverText(0, 23).contains(u"\nTarget: $ "_s));
+    QVERIFY(!chart->plot().hoverText(0, 11).contains(u"Target"_s));
 
     window->setMonths(60);
     QCOMPARE(window->chart()->monthSeries().first()->points().size(), 60);
