@@ -5,11 +5,9 @@
 
 using namespace Qt::StringLiterals;
 
-Prompter::Answer ConsolePrompter::showMessage(const QString &text, const QString &title, Icon icon,
+Prompter::Answer ConsolePrompter::showMessage(const QString &text, const QString &title, Icon,
                                               Buttons buttons)
 {
-    if (icon == Icon::Exclamation || icon == Icon::Critical)
-        ++m_problems;
     QTextStream err(stderr);
     const QString trimmedTitle = title.trimmed();
     if (!trimmedTitle.isEmpty())

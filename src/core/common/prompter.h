@@ -28,6 +28,10 @@ public:
     Answer message(const QString &text, const QString &title, Icon icon,
                    Buttons buttons = Buttons::Ok);
 
+    // Messages so far that warned of a problem (an exclamation or critical icon): work that saw
+    // one since it began cannot trust all it read.
+    int warningCount() const { return m_warnings; }
+
     // The text cut to the given length and number of lines, ending in "…" when cut.
     static QString capped(const QString &text, qsizetype maxLength, qsizetype maxLines);
 
@@ -44,6 +48,9 @@ public:
 protected:
     virtual Answer showMessage(const QString &text, const QString &title, Icon icon,
                                Buttons buttons) = 0;
+
+private:
+    int m_warnings = 0;
 };
 
 // Shows the busy pointer for the lifetime of the guard.

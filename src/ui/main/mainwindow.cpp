@@ -19,6 +19,7 @@
 #include "views/kpitabview.h"
 #include "views/tabbuttons.h"
 #include "views/targetalertsstrip.h"
+#include "views/trendwindow.h"
 
 #include "app/appcontext.h"
 #include "app/mainconnector.h"
@@ -124,6 +125,9 @@ void MainWindow::buildMenus()
     file->addAction(u"&Exit"_s, this, &QWidget::close);
 
     QMenu *tools = menuBar()->addMenu(u"&Tools"_s);
+    m_itemTrend = tools->addAction(u"&Trend…"_s, this,
+                                   [this] { TrendWindow::openFor(m_context, this, std::nullopt); });
+    tools->addSeparator();
     tools->addAction(u"Check For &Updates"_s, this,
                      [this] { WebPages::openUpdatePage(m_context, m_prompter, *this, false); });
     tools->addAction(u"&Reset User Counter"_s, this, &MainWindow::resetUserCounter);
@@ -259,6 +263,7 @@ void MainWindow::updateLoginState()
     m_itemProduce->setEnabled(login.loggedIn);
     m_itemPrint->setEnabled(login.loggedIn);
     m_itemExport->setEnabled(login.loggedIn);
+    m_itemTrend->setEnabled(login.loggedIn);
 }
 
 void MainWindow::login(const QString &userName, const QString &password)

@@ -74,6 +74,7 @@ public:
     QAction *itemLogoff() const { return m_itemLogoff; }
     QAction *itemPrint() const { return m_itemPrint; }
     QAction *itemExport() const { return m_itemExport; }
+    QAction *itemTrend() const { return m_itemTrend; }
     QAction *itemSetupHours() const { return m_itemSetupHours; }
     QAction *itemSetupMapping() const { return m_itemSetupMapping; }
     QAction *itemSetupUsers() const { return m_itemSetupUsers; }
@@ -130,6 +131,7 @@ private:
     QAction *m_itemLogoff = nullptr;
     QAction *m_itemPrint = nullptr;
     QAction *m_itemExport = nullptr;
+    QAction *m_itemTrend = nullptr;
     QAction *m_menuSetup = nullptr;
     QAction *m_itemSetupUsers = nullptr;
     QAction *m_itemSetupHours = nullptr;

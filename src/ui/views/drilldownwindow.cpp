@@ -4,6 +4,7 @@
 #include "explanationmodel.h"
 #include "gridview.h"
 #include "kpitabview.h"
+#include "trendwindow.h"
 
 #include "app/appcontext.h"
 #include "app/contextwiring.h"
@@ -177,14 +178,20 @@ void DrillDownWindow::attachTo(KpiTabView &view, AppContext &context)
     }));
     gridView->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(gridView, &QWidget::customContextMenuRequested, &view,
-                     [&view, gridView, explainCell](const QPoint &position) {
+                     [&view, &context, gridView, explainCell](const QPoint &position) {
                          const QModelIndex index = gridView->indexAt(position);
                          if (!index.isValid() || !valueLineField(view.grid(), index.row() + 1))
                              return;
                          QMenu menu(gridView);
                          menu.setObjectName(u"mnuExplain"_s);
                          const QAction *explain = menu.addAction(u"Explain…"_s);
-                         if (menu.exec(gridView->viewport()->mapToGlobal(position)) == explain)
+                         const QAction *trend = menu.addAction(u"Trend…"_s);
+                         const QAction *chosen =
+                             menu.exec(gridView->viewport()->mapToGlobal(position));
+                         if (chosen == explain)
                              explainCell(index.row() + 1, index.column() + 1);
+                         else if (chosen == trend)
+                             TrendWindow::openFor(context, view.window(),
+                                                  valueLineField(view.grid(), index.row() + 1));
                      });
 }

@@ -25,6 +25,8 @@
 #include "views/gridview.h"
 #include "views/kpitabview.h"
 #include "views/tabviewbuilder.h"
+#include "views/trendchart.h"
+#include "views/trendwindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void comparisonOfFourYears();
     void printedPages();
     void explanations();
+    void trends();
     void dialogs();
     void figuresNotWhole();
 
@@ -218,6 +221,25 @@ void TestScreens::explanations()
         QVERIFY(screenArea().contains(window->frameGeometry()));
         save(*window, u"explain-"_s + name);
     }
+}
+
+void TestScreens::trends()
+{
+    // One line up to the produced range's end; five lines of two units up to this month, whose
+    // first days show hollow, "to date".
+    std::unique_ptr<TrendWindow> one(TrendWindow::openFor(m_workspace.context(), m_main.get(), 79));
+    QVERIFY(one);
+    QVERIFY(QTest::qWaitForWindowExposed(one.get()));
+    QVERIFY(screenArea().contains(one->frameGeometry()));
+    save(*one, u"trend-one-line"_s);
+    TrendWindow five(m_workspace.context(), m_workspace.context().clock().today(), m_main.get());
+    for (const qint64 id : {79, 110, 11, 111, 90})
+        QVERIFY(five.addLine(id));
+    five.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&five));
+    QVERIFY(five.chart()->valueAxis(1));
+    QVERIFY(screenArea().contains(five.frameGeometry()));
+    save(five, u"trend-five-lines"_s);
 }
 
 void TestScreens::dialogs()
