@@ -65,8 +65,8 @@ QSize GraphArea::sizeHint() const
 QList<std::pair<QString, QColor>> GraphArea::legend() const
 {
     std::map<int, QString, std::greater<>> periods; // the oldest, the highest slot, first
-    for (const BarSpec &spec : m_specs)
-        periods.emplace(spec.slot, spec.period);
+    for (const WantedBar &bar : m_wantedBars)
+        periods.emplace(bar.slot, bar.period);
     QList<std::pair<QString, QColor>> entries;
     if (!m_compare)
         return entries;
@@ -75,10 +75,10 @@ QList<std::pair<QString, QColor>> GraphArea::legend() const
     return entries;
 }
 
-void GraphArea::setBars(const QList<BarSpec> &specs, bool compare)
+void GraphArea::setBars(const QList<WantedBar> &wantedBars, bool compare)
 {
     m_compare = compare;
-    m_specs = specs;
+    m_wantedBars = wantedBars;
     qDeleteAll(m_bars);
     qDeleteAll(m_labels);
     qDeleteAll(m_names);
@@ -87,8 +87,8 @@ void GraphArea::setBars(const QList<BarSpec> &specs, bool compare)
     m_names.clear();
 
     const QLocale &locale = m_numbers.locale();
-    for (qsizetype n = 0; n < specs.size(); ++n) {
-        const BarSpec &wanted = specs[n];
+    for (qsizetype n = 0; n < wantedBars.size(); ++n) {
+        const WantedBar &wanted = wantedBars[n];
         auto *bar = new BarGraphItem(m_numbers, this);
         bar->setTag(wanted.fieldId);
         bar->setOptimalString(wanted.benchmark);
@@ -122,7 +122,7 @@ void GraphArea::setBars(const QList<BarSpec> &specs, bool compare)
         label->show();
         m_labels << label;
 
-        if (n == 0 || specs[n - 1].fieldId != wanted.fieldId) {
+        if (n == 0 || wantedBars[n - 1].fieldId != wanted.fieldId) {
             auto *name = new QLabel(this);
             name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
             name->setToolTip(wanted.label.isEmpty() ? wanted.name : wanted.label);

@@ -19,7 +19,7 @@ class GraphArea : public QWidget
     Q_OBJECT
 
 public:
-    struct BarSpec
+    struct WantedBar
     {
         qint64 fieldId = 0;
         QString benchmark;
@@ -34,7 +34,7 @@ public:
 
     // Replaces the bars. In a comparison of periods (the produced one and the earlier ones)
     // the bars of one Field touch and share the graph's width.
-    void setBars(const QList<BarSpec> &bars, bool compare);
+    void setBars(const QList<WantedBar> &bars, bool compare);
     const QList<BarGraphItem *> &bars() const { return m_bars; }
     // Above each bar: its value and its state; in a comparison, the state alone.
     const QList<QLabel *> &valueLabels() const { return m_labels; }
@@ -63,7 +63,7 @@ private:
     int baseLine() const;
 
     const NumberFormat &m_numbers;
-    QList<BarSpec> m_specs;
+    QList<WantedBar> m_wantedBars;
     QList<BarGraphItem *> m_bars;
     QList<QLabel *> m_labels;
     QList<QLabel *> m_names;

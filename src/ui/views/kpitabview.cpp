@@ -127,18 +127,18 @@ void KpiTabView::showTab(int tab)
     m_gridView->setVisible(!nothing);
     m_nothing->setVisible(nothing);
     if (tab == TabViewBuilder::SummaryTab) {
-        QList<GraphArea::BarSpec> bars;
+        QList<GraphArea::WantedBar> bars;
         const int rowColumn = m_grid.columnIndex(u"row"_s);
         const int labelColumn = m_grid.columnIndex(u"label"_s);
         for (const TabViewBuilder::GraphBar &bar : builder.graphBars(m_grid, m_pastCount)) {
             const int row = GridOperations::findGridRow(m_grid, 1, QString::number(bar.fieldId));
-            bars << GraphArea::BarSpec{bar.fieldId,
-                                       bar.benchmark,
-                                       bar.value,
-                                       m_grid.cellText(row, rowColumn),
-                                       m_grid.cellText(row, labelColumn),
-                                       m_pastCount > 0 ? periodName(bar.slot) : QString(),
-                                       bar.slot};
+            bars << GraphArea::WantedBar{bar.fieldId,
+                                         bar.benchmark,
+                                         bar.value,
+                                         m_grid.cellText(row, rowColumn),
+                                         m_grid.cellText(row, labelColumn),
+                                         m_pastCount > 0 ? periodName(bar.slot) : QString(),
+                                         bar.slot};
         }
         m_graph->setBars(bars, m_pastCount > 0);
     }
